@@ -2,3 +2,4 @@
 #pragma once
 
 #include <usagestats/traffic.h>
+#include <usagestats/notifications.h>
