@@ -29,11 +29,6 @@ int64_t Minus(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
 }
 
-int64_t Plus(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-
-constexpr int32_t kMeasurementType = 1;
 constexpr int64_t kBigTimeChangeMs = 600000;
 
 }  // namespace
