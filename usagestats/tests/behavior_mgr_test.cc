@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/host_services.h"
-#include "support/report_view.h"
-#include "support/test_files.h"
+#include <usagestats_testing/recording_logger.h>
+#include <usagestats_testing/recursive_threads.h>
+#include <usagestats_testing/report_view.h>
+#include <usagestats_testing/test_files.h>
 
 namespace zvbehave {
 namespace {
@@ -29,6 +30,12 @@ constexpr int64_t T(int64_t seconds) { return kDayStart + seconds * 1000; }
 
 const char kBssidA[] = "\x00\x11\x22\x33\x44\xC5";
 const char kBssidB[] = "\xAA\xBB\xCC\xDD\xEE\xFF";
+
+std::string Ascii(const zvlang::CZvString& s) {
+  std::string out;
+  for (int i = 0; i < s.length(); ++i) out += static_cast<char>(s.charAt(i));
+  return out;
+}
 
 SPtr<zvtypes::Bssid> MakeBssid(const char* bytes) {
   SPtr<zvtypes::Bssid> b = zvtypes::Bssid::Create();
@@ -156,7 +163,14 @@ class BehaviorMgrTest : public ::testing::Test {
     return view;
   }
 
-  std::vector<std::string> Lines() { return logger_.Messages("Behavior Mgr"); }
+  // The manager's own lines.
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (const auto& line : logger_.Lines()) {
+      if (line.module == "Behavior Mgr") lines.push_back(line.message);
+    }
+    return lines;
+  }
   bool HasLine(const std::string& text) {
     for (const auto& line : Lines()) {
       if (line == text) return true;
@@ -550,7 +564,7 @@ TEST_F(BehaviorMgrTest, SetMaxItemsRefusesWithExactTexts) {
     mgr_->SetMaxItems(1);
     FAIL() << "1 was accepted";
   } catch (const zvlang::IllegalArgumentException& e) {
-    EXPECT_EQ(usagestats_testing::Utf8(e.getMessage()),
+    EXPECT_EQ(Ascii(e.getMessage()),
               "BehaviorMgr: Cannot set max items to 1. Must be 2 or more");
   }
   mgr_->SetMaxItems(10);  // 8 stored
@@ -559,7 +573,7 @@ TEST_F(BehaviorMgrTest, SetMaxItemsRefusesWithExactTexts) {
     mgr_->SetMaxItems(10);
     FAIL() << "10 was accepted with 9 items stored";
   } catch (const zvlang::IllegalStateException& e) {
-    EXPECT_EQ(usagestats_testing::Utf8(e.getMessage()),
+    EXPECT_EQ(Ascii(e.getMessage()),
               "BehaviorMgr: Cannot set max items to 10, because there are already 9 items in "
               "the report");
   }
