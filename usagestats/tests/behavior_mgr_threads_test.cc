@@ -11,7 +11,7 @@
 #include <usagestats_testing/recording_logger.h>
 #include <usagestats_testing/recursive_threads.h>
 #include <usagestats_testing/report_view.h>
-#include <usagestats_testing/test_files.h>
+#include <usagestats_testing/file_fixture.h>
 
 namespace zvbehave {
 namespace {
@@ -20,11 +20,12 @@ using namespace notif;
 
 constexpr int kRounds = 150;
 
-TEST(BehaviorMgrThreadsTest, FourThreadsLoseAndDuplicateNothing) {
+using BehaviorMgrThreadsTest = usagestats_testing::FileServiceTest;
+
+TEST_F(BehaviorMgrThreadsTest, FourThreadsLoseAndDuplicateNothing) {
   usagestats_testing::RecordingLogger logger(zvlogger::TLogLevel::ZV_ERROR);
   usagestats_testing::RecursiveThreads threads;
-  usagestats_testing::TestFiles files;
-  SPtr<BehaviorMgrItf> mgr = BehaveFactory::Create(files.DirPrefix());
+  SPtr<BehaviorMgrItf> mgr = BehaveFactory::Create(Name(""));
   ASSERT_TRUE(mgr);
   mgr->SetMaxItems(1'000'000);
   mgr->Notify(ZavoStart(1, TWiFiState::WIFI_STATE_ON, Traffic(), 0, TZavoConnMode::CONN_MODE_0,

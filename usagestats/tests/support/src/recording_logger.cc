@@ -1,18 +1,24 @@
 #include <usagestats_testing/fault_file_service.h>
 #include <usagestats_testing/recording_logger.h>
 
+#include <mutex>
+#include <utility>
+
 namespace usagestats_testing {
 
 class RecordingLogger::Logger final : public zvlogger::LoggerItf {
  public:
-  explicit Logger(std::vector<TraceLine>& lines) : mLines(lines) {}
+  Logger(std::vector<TraceLine>& lines, std::mutex& mutex) : mLines(lines), mMutex(mutex) {}
   void Trace(int level, const zvlang::CZvString& module,
              const zvlang::CZvString& message) override {
-    mLines.push_back({level, Utf8(module), Utf8(message)});
+    TraceLine line{level, Utf8(module), Utf8(message)};
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLines.push_back(std::move(line));
   }
 
  private:
   std::vector<TraceLine>& mLines;
+  std::mutex& mMutex;
 };
 
 RecordingLogger::RecordingLogger(int32_t level) {
@@ -28,7 +34,7 @@ RecordingLogger::~RecordingLogger() {
 zvlogger::LoggerItf* RecordingLogger::CreateLogger(
     SPtr<zvlogger::LogLevelChangeObserverItf>& observer) {
   mObserver = observer;
-  return new Logger(mLines);
+  return new Logger(mLines, mMutex);
 }
 
 void RecordingLogger::ReleaseLogger(zvlogger::LoggerItf*& logger) {

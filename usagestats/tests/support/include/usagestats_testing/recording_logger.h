@@ -8,6 +8,7 @@
 #include <tracelog/log.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class RecordingLogger final : public zvlogger::LoggerFactoryItf {
   void ReleaseLogger(zvlogger::LoggerItf*& logger) override;
 
   void SetLevel(int32_t level);
+  // Lines may come from any thread; read them once those threads are done.
   const std::vector<TraceLine>& Lines() const { return mLines; }
   void Clear() { mLines.clear(); }
   // A line of that level whose message begins with prefix.
@@ -40,6 +42,7 @@ class RecordingLogger final : public zvlogger::LoggerFactoryItf {
  private:
   class Logger;
   SPtr<zvlogger::LogLevelChangeObserverItf> mObserver;
+  std::mutex mMutex;
   std::vector<TraceLine> mLines;
 };
 
