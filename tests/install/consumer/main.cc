@@ -9,6 +9,7 @@
 #include <tasking/tasking.h>
 #include <toolbox/toolbox.h>
 #include <tracelog/tracelog.h>
+#include <usagestats/usagestats.h>
 
 #include <cstdio>
 
@@ -91,6 +92,12 @@ bool UseTraceLog() {
 
 bool UseNetKinds() { return zvtypes::Bssid::Create()->toString().equals(u"00-00-00-00-00-00"); }
 
+bool UseUsageStats() {
+  SPtr<zvbehave::PendingItems> pending = zvbehave::PendingItems::Create();
+  pending->AddMeasurement(*zvbehave::Measurement::Create());
+  return pending->Count() == 1 && pending->Measurements().get(0)->sessType == 3;
+}
+
 }  // namespace
 
 int main() {
@@ -102,7 +109,7 @@ int main() {
       {"CoreKit", UseCoreKit},       {"MsgCodec", UseMsgCodec},     {"OsLayer", UseOsLayer},
       {"SharedBase", UseSharedBase}, {"StateStore", UseStateStore}, {"Toolbox", UseToolbox},
       {"Tasking", UseTasking},       {"DiskIo", UseDiskIo},         {"TraceLog", UseTraceLog},
-      {"NetKinds", UseNetKinds},
+      {"NetKinds", UseNetKinds},     {"UsageStats", UseUsageStats},
   };
   for (const Check& check : checks) {
     if (!check.use()) {
