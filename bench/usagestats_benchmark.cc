@@ -14,13 +14,17 @@
 #include <oslayer/file_opers.h>
 #include <oslayer/zavo_string.h>
 #include <sqlite3.h>
+#include <usagestats/behavior_mgr.h>
 #include <usagestats/storage.h>
 #include <usagestats_testing/items_file.h>
 #include <usagestats_testing/posix_file_service.h>
+#include <usagestats_testing/recording_logger.h>
+#include <usagestats_testing/recursive_threads.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "allocation_counter.h"
@@ -103,6 +107,68 @@ void BM_StoreMeasurement(benchmark::State& state) {
   state.counters["items_file_kB"] = ec ? 0.0 : static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_StoreMeasurement)->ArgName("stored")->Arg(0)->Arg(500)->Arg(999);
+
+// The same through the behaviour manager: the Notify calls of one connection, from connecting
+// to the disconnection that concludes and stores its measurement.
+class Manager {
+ public:
+  Manager(const fs::path& dir) {
+    mgr_ = zvbehave::BehaveFactory::Create(usagestats_testing::FromUtf8((dir / "").string()));
+    if (!mgr_) return;
+    mgr_->SetMaxItems(1'000'000);
+    mgr_->Notify(zvbehave::notif::ZavoStart(Now(), zvbehave::notif::TWiFiState::WIFI_STATE_ON,
+                                            zvbehave::Traffic(), 0,
+                                            zvbehave::notif::TZavoConnMode::CONN_MODE_0, false,
+                                            zvbehave::Traffic(), SPtr<zvtypes::Bssid>()));
+  }
+  bool Ok() const { return !mgr_.IsNull(); }
+
+  void OneConnection() {
+    using namespace zvbehave::notif;
+    mgr_->Notify(ZavoStartsConnecting(Now(), TZavoConnMode::CONN_MODE_0));
+    mgr_->Notify(ApStart(Now(), 1, zvbehave::Traffic(mBytes, mBytes)));
+    mgr_->Notify(ZavoConnectingResult(Now(), TConnectingResult::CONNECTING_SUCCEEDED,
+                                      SPtr<zvtypes::Bssid>()));
+    mBytes += 1000;
+    mgr_->Notify(TrafficWiFi(Now(), mBytes, mBytes));
+    mgr_->Notify(WiFiNetworkDisconnected(Now()));
+  }
+
+ private:
+  int64_t Now() { return mClock += 1000; }
+
+  SPtr<zvbehave::BehaviorMgrItf> mgr_;
+  int64_t mClock = 1'700'000'000'000;
+  int64_t mBytes = 0;
+};
+
+void BM_NotifyStoresMeasurement(benchmark::State& state) {
+  FileServices services;
+  usagestats_testing::RecordingLogger logger(zvlogger::TLogLevel::ZV_NO_LOGGING);
+  usagestats_testing::RecursiveThreads threads;
+  const int stored = static_cast<int>(state.range(0));
+  const fs::path dir = Folder("manager"), start = Folder("manager_start");
+  FilledStore(dir / "behave_storage.bin", stored);
+  CopyBack(dir, start);
+  auto mgr = std::make_unique<Manager>(dir);
+  int added = 0;
+  for (auto _ : state) {
+    if (!mgr->Ok()) {
+      state.SkipWithError("no manager");
+      break;
+    }
+    mgr->OneConnection();
+    if (++added == kWindow) {
+      state.PauseTiming();
+      mgr.reset();
+      CopyBack(start, dir);
+      mgr = std::make_unique<Manager>(dir);
+      added = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_NotifyStoresMeasurement)->ArgName("stored")->Arg(0)->Arg(500)->Arg(999);
 
 // The same 17 fields as one row, each insert in a transaction of its own.
 void BM_SqliteInsert(benchmark::State& state) {
