@@ -94,6 +94,8 @@ TEST(SerialFormTest, DeSerializeDisclaimer) {
       {u" 0003net-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
       {u"+0003net-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
       {u"0003anet-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
+      {u"0001/123456789-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
+      {u"0000:0123456789-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
       {u"00003net 0002ab", false, u"m_ssid=[net]\nm_bssid=[Empty]\n"},
       {u"\uFF10\uFF10\uFF10\uFF10\uFF11a-", false, u"m_ssid=[Empty]\nm_bssid=[Empty]\n"},
   };
