@@ -113,8 +113,8 @@ struct CSignalRecordAccess {
     R::VisitSignalFields(
         [&](const SSignalField& names, auto slot) {
           using T = std::remove_cvref_t<decltype(slot.mValue)>;
-          ref.mFields[i++] = {names, &signal_forms::ValueTypeOf<T>(),
-                              const_cast<T*>(&slot.mValue), const_cast<bool*>(&slot.mExist)};
+          ref.mFields[i++] = {names, &signal_forms::ValueTypeOf<T>(), const_cast<T*>(&slot.mValue),
+                              const_cast<bool*>(&slot.mExist)};
         },
         record);
     return ref;
@@ -122,26 +122,26 @@ struct CSignalRecordAccess {
 };
 
 // Defines the operations of a record declared with ZAVO_SIGNAL_RECORD.
-#define ZAVO_SIGNAL_DEFINE(Class)                                                          \
-  bool Class::operator==(const Class& other) const {                                       \
-    return signal_forms::Equal(CSignalRecordAccess::Ref(*this).View(),                     \
-                               CSignalRecordAccess::Ref(other).View());                    \
-  }                                                                                        \
+#define ZAVO_SIGNAL_DEFINE(Class)                                                              \
+  bool Class::operator==(const Class& other) const {                                           \
+    return signal_forms::Equal(CSignalRecordAccess::Ref(*this).View(),                         \
+                               CSignalRecordAccess::Ref(other).View());                        \
+  }                                                                                            \
   void Class::ResetAll() { signal_forms::ClearFlags(CSignalRecordAccess::Ref(*this).View()); } \
-  CZavoString Class::ToString() const {                                                    \
-    return signal_forms::Dump(CSignalRecordAccess::Ref(*this).View());                     \
-  }                                                                                        \
-  void Class::ToXml(CZavoString& xml) const {                                              \
-    signal_forms::WriteXml(CSignalRecordAccess::Ref(*this).View(), xml);                   \
-  }                                                                                        \
-  bool Class::FromXml(const CZavoString& xml) {                                            \
-    return signal_forms::ReadXml(CSignalRecordAccess::Ref(*this).View(), xml);             \
-  }                                                                                        \
-  bool Class::Serialize(CZavoString& serial) const {                                       \
-    return signal_forms::WriteSerial(CSignalRecordAccess::Ref(*this).View(), serial);      \
-  }                                                                                        \
-  bool Class::DeSerialize(const CZavoString& serial) {                                     \
-    return signal_forms::ReadSerial(CSignalRecordAccess::Ref(*this).View(), serial);       \
+  CZavoString Class::ToString() const {                                                        \
+    return signal_forms::Dump(CSignalRecordAccess::Ref(*this).View());                         \
+  }                                                                                            \
+  void Class::ToXml(CZavoString& xml) const {                                                  \
+    signal_forms::WriteXml(CSignalRecordAccess::Ref(*this).View(), xml);                       \
+  }                                                                                            \
+  bool Class::FromXml(const CZavoString& xml) {                                                \
+    return signal_forms::ReadXml(CSignalRecordAccess::Ref(*this).View(), xml);                 \
+  }                                                                                            \
+  bool Class::Serialize(CZavoString& serial) const {                                           \
+    return signal_forms::WriteSerial(CSignalRecordAccess::Ref(*this).View(), serial);          \
+  }                                                                                            \
+  bool Class::DeSerialize(const CZavoString& serial) {                                         \
+    return signal_forms::ReadSerial(CSignalRecordAccess::Ref(*this).View(), serial);           \
   }
 
 }  // namespace zavo::enginecallbacks

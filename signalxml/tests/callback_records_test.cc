@@ -52,9 +52,7 @@ TEST(CallbackRecordsTest, ToStringListsEveryFieldInOrder) {
 // Every enumerator prints its own name; the values next to the ends print none.
 TEST(CallbackRecordsTest, EnumeratorNames) {
   auto version = [](int32_t v) { return CVersionUpdate(EVERSION_UPDATE(v)).ToString(); };
-  auto cred = [](int32_t v) {
-    return CAutoLoginCred(EAUTO_LOGIN_CREDENTIALS(v), u"").ToString();
-  };
+  auto cred = [](int32_t v) { return CAutoLoginCred(EAUTO_LOGIN_CREDENTIALS(v), u"").ToString(); };
   auto spot = [](int32_t v) { return CPremiumSpot(EPREMIUM_SPOT(v), u"").ToString(); };
   auto mode = [](int32_t v) { return CConnectionMode(ECONNECTION_MODE(v)).ToString(); };
   struct Case {
@@ -161,15 +159,15 @@ void CheckField(const TFieldAccess<R, T>& f, const T& a, const T& b) {
   EXPECT_TRUE(all == record);
 }
 
-#define FIELD_CASE(R, T, Stem, a, b)                                               \
-  FieldCase {                                                                      \
-    #R "::" #Stem, [=] {                                                          \
+#define FIELD_CASE(R, T, Stem, a, b)                                            \
+  FieldCase {                                                                   \
+#R "::" #Stem, [=] {                                                          \
       CheckField<R, T>({&R::Reset##Stem, &R::IsExist##Stem,                        \
                         static_cast<bool (R::*)(T&) const>(&R::Get##Stem),         \
                         static_cast<const T& (R::*)() const>(&R::Get##Stem),       \
                         &R::Set##Stem},                                            \
                        a, b);                                                      \
-    }                                                                              \
+    } \
   }
 
 TEST(CallbackRecordsTest, EveryFieldOfEveryRecord) {

@@ -90,14 +90,14 @@ struct CSignalRecordAccess;
 #define ZAVO_SIGNAL_EXPAND1(...) __VA_ARGS__
 #define ZAVO_SIGNAL_FOR_EACH(macro, extra, ...) \
   __VA_OPT__(ZAVO_SIGNAL_EXPAND(ZAVO_SIGNAL_FOR_EACH_STEP(macro, extra, __VA_ARGS__)))
-#define ZAVO_SIGNAL_FOR_EACH_STEP(macro, extra, first, ...)                \
-  ZAVO_SIGNAL_CALL(macro, (extra, ZAVO_SIGNAL_UNPAREN first))              \
+#define ZAVO_SIGNAL_FOR_EACH_STEP(macro, extra, first, ...)   \
+  ZAVO_SIGNAL_CALL(macro, (extra, ZAVO_SIGNAL_UNPAREN first)) \
   __VA_OPT__(ZAVO_SIGNAL_FOR_EACH_AGAIN ZAVO_SIGNAL_PARENS(macro, extra, __VA_ARGS__))
 #define ZAVO_SIGNAL_FOR_EACH_AGAIN() ZAVO_SIGNAL_FOR_EACH_STEP
 #define ZAVO_SIGNAL_FOR_EACH_COMMA(macro, extra, ...) \
   __VA_OPT__(ZAVO_SIGNAL_EXPAND(ZAVO_SIGNAL_FOR_EACH_COMMA_STEP(macro, extra, __VA_ARGS__)))
-#define ZAVO_SIGNAL_FOR_EACH_COMMA_STEP(macro, extra, first, ...)          \
-  ZAVO_SIGNAL_CALL(macro, (extra, ZAVO_SIGNAL_UNPAREN first))              \
+#define ZAVO_SIGNAL_FOR_EACH_COMMA_STEP(macro, extra, first, ...) \
+  ZAVO_SIGNAL_CALL(macro, (extra, ZAVO_SIGNAL_UNPAREN first))     \
   __VA_OPT__(, ZAVO_SIGNAL_FOR_EACH_COMMA_AGAIN ZAVO_SIGNAL_PARENS(macro, extra, __VA_ARGS__))
 #define ZAVO_SIGNAL_FOR_EACH_COMMA_AGAIN() ZAVO_SIGNAL_FOR_EACH_COMMA_STEP
 
@@ -105,58 +105,58 @@ struct CSignalRecordAccess;
 #define ZAVO_SIGNAL_PARAM(root, type, stem, member, element) \
   typename ::zavo::enginecallbacks::TSignalParam<type>::Type stem##Value
 #define ZAVO_SIGNAL_SET_PARAM(root, type, stem, member, element) Set##stem(stem##Value);
-#define ZAVO_SIGNAL_ACCESSORS(root, type, stem, member, element)                   \
-  void Reset##stem() { member##_exist = false; }                                    \
-  bool IsExist##stem() const { return member##_exist; }                             \
-  bool Get##stem(type& value) const {                                               \
-    if (member##_exist) value = member;                                             \
-    return member##_exist;                                                          \
-  }                                                                                 \
-  const type& Get##stem() const { return member; }                                  \
+#define ZAVO_SIGNAL_ACCESSORS(root, type, stem, member, element)                     \
+  void Reset##stem() { member##_exist = false; }                                     \
+  bool IsExist##stem() const { return member##_exist; }                              \
+  bool Get##stem(type& value) const {                                                \
+    if (member##_exist) value = member;                                              \
+    return member##_exist;                                                           \
+  }                                                                                  \
+  const type& Get##stem() const { return member; }                                   \
   void Set##stem(typename ::zavo::enginecallbacks::TSignalParam<type>::Type value) { \
-    member = value;                                                                 \
-    member##_exist = true;                                                          \
+    member = value;                                                                  \
+    member##_exist = true;                                                           \
   }
 #define ZAVO_SIGNAL_MEMBER(root, type, stem, member, element) \
   type member{};                                              \
   bool member##_exist = false;
 #define ZAVO_SIGNAL_COUNT(root, type, stem, member, element) +1
-#define ZAVO_SIGNAL_VISIT(root, type, stem, member, element)                                   \
+#define ZAVO_SIGNAL_VISIT(root, type, stem, member, element)                                     \
   visit(::zavo::enginecallbacks::SSignalField{u"" #member, u"" element, u"//" root "/" element}, \
         ::zavo::enginecallbacks::MakeSignalSlot(self.member, self.member##_exist)...);
 
-#define ZAVO_SIGNAL_RECORD(Class, root, ...)                                                  \
- public:                                                                                      \
-  Class() = default;                                                                          \
-  explicit Class(ZAVO_SIGNAL_FOR_EACH_COMMA(ZAVO_SIGNAL_PARAM, root, __VA_ARGS__)) {          \
-    ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_SET_PARAM, root, __VA_ARGS__)                            \
-  }                                                                                           \
-  Class(const Class& other) = default;                                                        \
-  Class& operator=(const Class& other) = default;                                             \
-  ~Class() = default;                                                                         \
-  bool operator==(const Class& other) const;                                                  \
-  bool operator!=(const Class& other) const { return !(*this == other); }                     \
-  ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_ACCESSORS, root, __VA_ARGS__)                              \
-  void ResetAll();                                                                            \
-  void SetCompareState(bool compareState) { m_compare_state.mValue = compareState; }          \
-  CZavoString ToString() const;                                                               \
-  void ToXml(CZavoString& xml) const;                                                         \
-  bool FromXml(const CZavoString& xml);                                                       \
-  /* False, appending nothing, when a value is longer than the five-digit length prefix */    \
-  /* can say (99 999 characters). */                                                         \
-  [[nodiscard]] bool Serialize(CZavoString& serial) const;                                    \
-  bool DeSerialize(const CZavoString& serial);                                                \
-                                                                                              \
- private:                                                                                     \
-  friend struct ::zavo::enginecallbacks::CSignalRecordAccess;                                 \
-  static constexpr const char16_t* kSignalClass = u"" #Class;                                 \
-  static constexpr const char16_t* kSignalRoot = u"" root;                                    \
-  static constexpr int kSignalFieldCount =                                                    \
-      0 ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_COUNT, root, __VA_ARGS__);                           \
-  /* Calls visit(field, the field's slot in each record...) for every field in order. */     \
-  template <class ZavoSignalVisit, class... ZavoSignalSelf>                                   \
-  static void VisitSignalFields(ZavoSignalVisit&& visit, ZavoSignalSelf&... self) {           \
-    ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_VISIT, root, __VA_ARGS__)                                \
-  }                                                                                           \
-  ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_MEMBER, root, __VA_ARGS__)                                 \
-  ::zavo::enginecallbacks::CSignalCompareState m_compare_state;
+#define ZAVO_SIGNAL_RECORD(Class, root, ...)                                                      \
+ public:                                                                                          \
+  Class() = default;                                                                              \
+  explicit Class(ZAVO_SIGNAL_FOR_EACH_COMMA(ZAVO_SIGNAL_PARAM, root, __VA_ARGS__)){               \
+      ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_SET_PARAM, root, __VA_ARGS__)} Class(const Class& other) = \
+      default;                                                                                    \
+  Class& operator=(const Class& other) = default;                                                 \
+  ~Class() = default;                                                                             \
+  bool operator==(const Class& other) const;                                                      \
+  bool operator!=(const Class& other) const { return !(*this == other); }                         \
+  ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_ACCESSORS, root, __VA_ARGS__)                                  \
+  void ResetAll();                                                                                \
+  void SetCompareState(bool compareState) { m_compare_state.mValue = compareState; }              \
+  CZavoString ToString() const;                                                                   \
+  void ToXml(CZavoString& xml) const;                                                             \
+  bool FromXml(const CZavoString& xml);                                                           \
+  /* False, appending nothing, when a value is longer than the five-digit length prefix */        \
+  /* can say (99 999 characters). */                                                              \
+  [[nodiscard]] bool Serialize(CZavoString& serial) const;                                        \
+  bool DeSerialize(const CZavoString& serial);                                                    \
+                                                                                                  \
+ private:                                                                                         \
+  friend struct ::zavo::enginecallbacks::CSignalRecordAccess;                                     \
+  static constexpr const char16_t* kSignalClass = u"" #Class;                                     \
+  static constexpr const char16_t* kSignalRoot = u"" root;                                        \
+  static constexpr int kSignalFieldCount =                                                        \
+      0 ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_COUNT, root, __VA_ARGS__);                               \
+  /* Calls visit(field, the field's slot in each record...) for every field in order. */          \
+  template <class ZavoSignalVisit, class... ZavoSignalSelf>                                       \
+  static void VisitSignalFields(ZavoSignalVisit&& visit,                                          \
+                                ZavoSignalSelf&... self){ZAVO_SIGNAL_FOR_EACH(                    \
+      ZAVO_SIGNAL_VISIT, root,                                                                    \
+      __VA_ARGS__)} ZAVO_SIGNAL_FOR_EACH(ZAVO_SIGNAL_MEMBER, root,                                \
+                                         __VA_ARGS__)::zavo::enginecallbacks::CSignalCompareState \
+      m_compare_state;
