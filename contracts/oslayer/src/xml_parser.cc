@@ -7,13 +7,23 @@
 namespace oslayer_internal {
 namespace {
 
+// An element whose whole text is white space keeps it (the callback records carry values such
+// as an SSID of blanks); white space between elements is still layout, not text.
+constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// The text of every text and CDATA node below node, in document order. Walks the tree without
+// recursion: a document read from outside may nest as deep as it likes.
 void AppendText(const pugi::xml_node& node, std::string& out) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      out += child.value();
-    } else if (child.type() == pugi::node_element) {
-      AppendText(child, out);
+  pugi::xml_node at = node.first_child();
+  while (at) {
+    if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata) {
+      out += at.value();
+    } else if (at.type() == pugi::node_element && at.first_child()) {
+      at = at.first_child();
+      continue;
     }
+    while (!at.next_sibling() && at.parent() != node) at = at.parent();
+    at = at.next_sibling();
   }
 }
 
@@ -28,7 +38,7 @@ bool CPugiXmlParser::LoadXml(const CZavoString& text) {
   if (text.IsEmpty()) return false;
   const std::string utf8 = text.ToUtf8();
   const pugi::xml_parse_result result =
-      mDoc->load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+      mDoc->load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
   mLoaded = result && mDoc->document_element();
   return mLoaded;
 }
@@ -38,7 +48,7 @@ bool CPugiXmlParser::LoadFile(const CZavoString& path) {
   mLoaded = false;
   if (!NFileOpers::FileExists(path)) return false;
   const pugi::xml_parse_result result =
-      mDoc->load_file(NFileOpers::NativePath(path).c_str(), pugi::parse_default);
+      mDoc->load_file(NFileOpers::NativePath(path).c_str(), kParseOptions);
   mLoaded = result && mDoc->document_element();
   return mLoaded;
 }

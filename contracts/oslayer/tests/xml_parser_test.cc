@@ -51,26 +51,82 @@ TEST(XmlParserTest, EmptyElementAndNestedText) {
   EXPECT_EQ(text, CZavoString(u"v"));
 }
 
-TEST(XmlParserTest, TesterFileFromDisk) {
-  Sandbox box;
-  contracts_testing::WriteAll(box.Work() / "ZavoTester.xml",
-                              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZavoTester>\n"
-                              "  <IterationNum>003</IterationNum>\n  <SleepTime>250</SleepTime>\n"
-                              "  <SilentMode>0</SilentMode>\n"
-                              "  <ScriptInput>run \xC3\xA9</ScriptInput>\n</ZavoTester>\n");
+// Text made only of white space is the element's value; white space between elements is
+// layout and never part of a parent's text.
+TEST(XmlParserTest, WhiteSpaceTextIsKeptLayoutIsNot) {
   auto parser = NewParser();
-  // The callers name the file with a backslash after the folder.
-  ASSERT_TRUE(parser->LoadFile(CZavoString(box.Work().string().c_str()) + u"\\ZavoTester.xml"));
+  ASSERT_TRUE(parser->LoadXml(
+      u"<Disclaimer>\n\t<ssid>   </ssid>\n\t<bssid>\t\n</bssid>\n\t<cr>&#13;</cr>\n"
+      u"\t<crlf>a\r\nb\rc</crlf>\n\t<pad>  x  </pad>\n"
+      u"\t<group>\n\t\t<one>1</one>\n\t\t<two>2</two>\n\t</group>\n</Disclaimer>\n"));
+  struct Case {
+    std::u16string xpath;
+    std::u16string text;
+  } cases[] = {
+      {u"//Disclaimer/ssid", u"   "},
+      {u"//Disclaimer/bssid", u"\t\n"},
+      {u"//Disclaimer/cr", u"\r"},          // a character reference keeps CR
+      {u"//Disclaimer/crlf", u"a\nb\nc"},  // literal line ends read as LF
+      {u"//Disclaimer/pad", u"  x  "},
+      {u"//Disclaimer/group", u"12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CZavoString(c.xpath).ToUtf8());
+    CZavoString text;
+    ASSERT_TRUE(parser->GetNodeText(CZavoString(c.xpath), text));
+    EXPECT_EQ(text, CZavoString(c.text));
+  }
+}
+
+// An element's text gathers its descendants' text without recursion, whatever the nesting.
+TEST(XmlParserTest, DeepNestingIsReadWithoutRecursion) {
+  constexpr int kDepth = 300000;
+  std::u16string doc = u"<Status><status>";
+  for (int i = 0; i < kDepth; ++i) doc += u"<a>";
+  doc += u"7";
+  for (int i = 0; i < kDepth; ++i) doc += u"</a>";
+  doc += u"<b>8</b></status></Status>";
+  auto parser = NewParser();
+  ASSERT_TRUE(parser->LoadXml(CZavoString(doc)));
   CZavoString text;
-  ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/IterationNum", text));
-  EXPECT_EQ(CZavoString::ToInt(text), 3);
-  ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/SleepTime", text));
-  EXPECT_EQ(CZavoString::ToLong(text), 250);
-  ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/SilentMode", text));
-  EXPECT_FALSE(CZavoString::ToBool(text));
-  ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/ScriptInput", text));
-  EXPECT_EQ(text, CZavoString(u"run \u00E9"));
-  EXPECT_FALSE(parser->GetNodeText(u"//ZavoTester/Missing", text));
+  ASSERT_TRUE(parser->GetNodeText(u"//Status/status", text));
+  EXPECT_EQ(text, CZavoString(u"78"));
+}
+
+// The test harness's configuration file reads the same whatever its layout: line ends,
+// indentation, comments and a declaration are not part of any value.
+TEST(XmlParserTest, TesterFileFromDisk) {
+  const char* const layouts[] = {
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZavoTester>\n"
+      "  <IterationNum>003</IterationNum>\n  <SleepTime>250</SleepTime>\n"
+      "  <SilentMode>0</SilentMode>\n"
+      "  <ScriptInput>run \xC3\xA9</ScriptInput>\n</ZavoTester>\n",
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- tester -->\r\n<ZavoTester>\r\n\r\n"
+      "\t<IterationNum>3</IterationNum>\r\n\t<!-- ms -->\r\n\t<SleepTime>250</SleepTime>\r\n"
+      "\t<SilentMode>0</SilentMode>\r\n\t<ScriptInput>run \xC3\xA9</ScriptInput>\r\n"
+      "</ZavoTester>\r\n",
+      "<ZavoTester><IterationNum>3</IterationNum><SleepTime>250</SleepTime>"
+      "<SilentMode>0</SilentMode><ScriptInput><![CDATA[run \xC3\xA9]]></ScriptInput></ZavoTester>",
+  };
+  for (const char* layout : layouts) {
+    SCOPED_TRACE(layout);
+    Sandbox box;
+    contracts_testing::WriteAll(box.Work() / "ZavoTester.xml", layout);
+    auto parser = NewParser();
+    // The callers name the file with a backslash after the folder.
+    ASSERT_TRUE(
+        parser->LoadFile(CZavoString(box.Work().string().c_str()) + u"\\ZavoTester.xml"));
+    CZavoString text;
+    ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/IterationNum", text));
+    EXPECT_EQ(CZavoString::ToInt(text), 3);
+    ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/SleepTime", text));
+    EXPECT_EQ(CZavoString::ToLong(text), 250);
+    ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/SilentMode", text));
+    EXPECT_FALSE(CZavoString::ToBool(text));
+    ASSERT_TRUE(parser->GetNodeText(u"//ZavoTester/ScriptInput", text));
+    EXPECT_EQ(text, CZavoString(u"run \u00E9"));
+    EXPECT_FALSE(parser->GetNodeText(u"//ZavoTester/Missing", text));
+  }
 }
 
 TEST(XmlParserTest, BadInputIsAFalseNeverACrash) {

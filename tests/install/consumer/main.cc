@@ -5,6 +5,7 @@
 #include <netkinds/netkinds.h>
 #include <oslayer/oslayer.h>
 #include <sharedbase/sharedbase.h>
+#include <signalxml/signalxml.h>
 #include <statestore/statestore.h>
 #include <tasking/tasking.h>
 #include <toolbox/toolbox.h>
@@ -90,6 +91,18 @@ bool UseTraceLog() {
   return zvlogger::TLogLevel::ZV_ERROR < zvlogger::TLogLevel::ZV_INFO;
 }
 
+// A record through both of its forms, XML read back through OsLayer's parser.
+bool UseSignalXml() {
+  using namespace zavo::enginecallbacks;
+  const CDisclaimer sent(u"a&b", u"00-11-22-33-44-C5");
+  CZavoString xml, serial;
+  sent.ToXml(xml);
+  if (!sent.Serialize(serial) || serial.Length() != 30) return false;
+  CDisclaimer fromXml, fromSerial;
+  return fromXml.FromXml(xml) && fromXml == sent && fromSerial.DeSerialize(serial) &&
+         fromSerial == sent;
+}
+
 bool UseNetKinds() { return zvtypes::Bssid::Create()->toString().equals(u"00-00-00-00-00-00"); }
 
 bool UseUsageStats() {
@@ -110,6 +123,7 @@ int main() {
       {"SharedBase", UseSharedBase}, {"StateStore", UseStateStore}, {"Toolbox", UseToolbox},
       {"Tasking", UseTasking},       {"DiskIo", UseDiskIo},         {"TraceLog", UseTraceLog},
       {"NetKinds", UseNetKinds},     {"UsageStats", UseUsageStats},
+      {"SignalXml", UseSignalXml},
   };
   for (const Check& check : checks) {
     if (!check.use()) {
