@@ -4,6 +4,7 @@
 #include <msgcodec/msgcodec.h>
 #include <netkinds/netkinds.h>
 #include <oslayer/oslayer.h>
+#include <pipelink/pipelink.h>
 #include <sharedbase/sharedbase.h>
 #include <signalxml/signalxml.h>
 #include <statestore/statestore.h>
@@ -61,6 +62,33 @@ bool UseMsgCodec() {
 bool UseOsLayer() {
   CZavoString framed;
   return framed.Format(u"%03d%05d%s", 7, 3, u"abc") == CZavoString(u"00700003abc");
+}
+
+// A pipe of the caller's own, derived from the library's interface.
+class StringPipe : public IZavoPipe {
+ public:
+  bool Write(const CZavoString& text) override {
+    mText += text;
+    return true;
+  }
+  bool Read(CZavoString& out, int count) override {
+    if (count > mText.Length()) return false;
+    out = mText.SubStr(0, count);
+    mText = mText.SubStr(count);
+    return true;
+  }
+  CZavoString GetName() const override { return u"consumer"; }
+  CZavoString mText;
+};
+
+bool UsePipeLink() {
+  StringPipe pipe;
+  if (!zavo::CIPCMsg::WriteClientMsg(&pipe, 7, u"abc") || pipe.mText != u"00700003abc") {
+    return false;
+  }
+  int number = 0;
+  CZavoString body;
+  return zavo::CIPCMsg::ReadClientMsg(&pipe, number, body) && number == 7 && body == u"abc";
 }
 
 bool UseSharedBase() {
@@ -124,6 +152,7 @@ int main() {
       {"Tasking", UseTasking},       {"DiskIo", UseDiskIo},         {"TraceLog", UseTraceLog},
       {"NetKinds", UseNetKinds},     {"UsageStats", UseUsageStats},
       {"SignalXml", UseSignalXml},
+      {"PipeLink", UsePipeLink},
   };
   for (const Check& check : checks) {
     if (!check.use()) {

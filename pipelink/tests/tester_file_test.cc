@@ -1,0 +1,154 @@
+#include <contracts_testing/sandbox.h>
+#include <gtest/gtest.h>
+#include <oslayer/class_factory.h>
+#include <pipelink/tester.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "child_process.h"
+#include "stdout_capture.h"
+#include "tester_access.h"
+
+namespace {
+
+using contracts_testing::Sandbox;
+using pipelink_testing::CStdoutCapture;
+using zavo::CTesterFile;
+using zavo::CTesterTestAccess;
+
+const std::string kStart = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx START xxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+const std::string kEnd = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx END xxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n";
+const std::regex kTimePrefix(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}: )");
+
+CZavoString Z(const std::filesystem::path& p) { return CZavoString(p.string().c_str()); }
+
+// The lines of section "Test" in the log at path, by key, without their time prefix (which
+// must be there).
+std::map<int, std::string> ReadLog(const std::filesystem::path& path) {
+  std::unique_ptr<ISectionFile> file(
+      static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
+  std::map<int, std::string> lines;
+  if (!std::filesystem::exists(path) || !file->SetFile(Z(path))) return lines;
+  for (int key = 0; key < 20; ++key) {
+    CZavoString value;
+    if (!file->ReadValue(u"Test", CZavoString::FromInt(key), value)) continue;
+    const std::string text = value.ToUtf8();
+    std::smatch prefix;
+    EXPECT_TRUE(std::regex_search(text, prefix, kTimePrefix,
+                                  std::regex_constants::match_continuous))
+        << text;
+    lines[key] = prefix.suffix();
+  }
+  return lines;
+}
+
+class TesterFileTest : public testing::Test {
+ protected:
+  Sandbox mBox;
+  std::unique_ptr<CTesterFile> mFile = CTesterTestAccess::NewFile();
+};
+
+TEST_F(TesterFileTest, OneInstancePerProcess) {
+  EXPECT_EQ(&CTesterFile::GetInstance(), &CTesterFile::GetInstance());
+}
+
+// Folder "<work>\t" and name "Smoke" give "<work>/t/ZavoSmokeOutput.log"; an older log of that
+// name is replaced, not added to.
+TEST_F(TesterFileTest, InitReplacesTheLogAndWritesTheStartBanner) {
+  const std::filesystem::path log = mBox.Work() / "t" / "ZavoSmokeOutput.log";
+  contracts_testing::WriteAll(log, "[Test]\n0 = old\n7 = stale\n");
+  ASSERT_TRUE(mFile->Init(Z(mBox.Work()) + u"\\t", u"Smoke"));
+  EXPECT_EQ(ReadLog(log), (std::map<int, std::string>{{0, kStart}}));
+}
+
+TEST_F(TesterFileTest, LinesTakeTheNextKeysAndTheEndBannerComesLast) {
+  const std::filesystem::path log = mBox.Work() / "ZavoSmokeOutput.log";
+  {
+    CStdoutCapture out;
+    ASSERT_TRUE(mFile->Init(Z(mBox.Work()), u"Smoke"));
+    mFile->Write(u"one");
+    mFile->Write(u"two \u00E9 = [x]");
+    mFile->Write(u"three\nlines");
+    EXPECT_EQ(out.Text(), "");
+  }
+  EXPECT_EQ(ReadLog(log), (std::map<int, std::string>{
+                              {0, kStart}, {1, "one"}, {2, "two \xC3\xA9 = [x]"},
+                              {3, "three\nlines"}}));
+  mFile.reset();
+  EXPECT_EQ(ReadLog(log), (std::map<int, std::string>{{0, kStart},
+                                                      {1, "one"},
+                                                      {2, "two \xC3\xA9 = [x]"},
+                                                      {3, "three\nlines"},
+                                                      {4, kEnd}}));
+}
+
+TEST_F(TesterFileTest, WriteBeforeInitStoresNothing) {
+  CStdoutCapture out;
+  mFile->Write(u"lost");
+  EXPECT_EQ(out.Text(), "ERROR: Not init\n");
+  mFile.reset();  // no END banner either
+  EXPECT_TRUE(std::filesystem::is_empty(mBox.Work()));
+}
+
+// A line that cannot be stored is shown on standard output, and its key stays used.
+TEST_F(TesterFileTest, LineThatCannotBeStored) {
+  const std::filesystem::path folder = mBox.Work() / "logs";
+  ASSERT_TRUE(mFile->Init(Z(folder), u"Smoke"));
+  std::filesystem::remove_all(folder);
+  contracts_testing::WriteAll(folder, "a file where the folder was");
+  std::string printed;
+  {
+    CStdoutCapture out;
+    mFile->Write(u"d\u00E9j\u00E0");
+    printed = out.Text();
+  }
+  const std::regex want("ERROR: Failed to write \\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}: "
+                        "d\xC3\xA9j\xC3\xA0\\]\n");
+  EXPECT_TRUE(std::regex_match(printed, want)) << printed;
+  // The writer still holds the line; it reaches the file with the next one that is stored.
+  std::filesystem::remove(folder);
+  mFile->Write(u"after");
+  EXPECT_EQ(ReadLog(folder / "ZavoSmokeOutput.log"),
+            (std::map<int, std::string>{{0, kStart}, {1, "d\xC3\xA9j\xC3\xA0"}, {2, "after"}}));
+}
+
+TEST_F(TesterFileTest, InitFailsWhenTheLogCannotBeNamed) {
+  std::filesystem::create_directories(mBox.Work() / "ZavoSmokeOutput.log");
+  EXPECT_FALSE(mFile->Init(Z(mBox.Work()), u"Smoke"));
+  CStdoutCapture out;
+  mFile->Write(u"x");
+  EXPECT_EQ(out.Text(), "ERROR: Not init\n");
+}
+
+// A second Init starts the new log; the line counter goes on from where it was.
+TEST_F(TesterFileTest, SecondInitMovesToTheNewLog) {
+  ASSERT_TRUE(mFile->Init(Z(mBox.Work()), u"First"));
+  mFile->Write(u"one");
+  ASSERT_TRUE(mFile->Init(Z(mBox.Work()), u"Second"));
+  mFile->Write(u"two");
+  mFile.reset();
+  EXPECT_EQ(ReadLog(mBox.Work() / "ZavoFirstOutput.log"),
+            (std::map<int, std::string>{{0, kStart}, {1, "one"}}));
+  EXPECT_EQ(ReadLog(mBox.Work() / "ZavoSecondOutput.log"),
+            (std::map<int, std::string>{{2, kStart}, {3, "two"}, {4, kEnd}}));
+}
+
+// The process-wide object writes its END banner when the process exits
+// (pipelink_pipe_peer tester-file: Init, three lines, return from main).
+TEST_F(TesterFileTest, EndBannerAtProcessExit) {
+  pipelink_testing::CPeerProcess peer({"tester-file", mBox.Work().string(), "Smoke"});
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(peer.Wait(), 0);
+  EXPECT_EQ(ReadLog(mBox.Work() / "ZavoSmokeOutput.log"),
+            (std::map<int, std::string>{{0, kStart},
+                                        {1, "one"},
+                                        {2, "two \xC3\xA9"},
+                                        {3, "three"},
+                                        {4, kEnd}}));
+}
+
+}  // namespace
