@@ -39,8 +39,8 @@ HZIP CReportEnv::CreateZip(const CZavoString& target) {
 
 bool CReportEnv::ZipAdd(HZIP zip, const CZavoString& name, const CZavoString& source,
                         int32_t kind) {
-  return NZipOpers::ZipAdd(zip, name, kind == NZipOpers::ZIP_FOLDER ? nullptr : source.c_str(),
-                           0, kind);
+  return NZipOpers::ZipAdd(zip, name, kind == NZipOpers::ZIP_FOLDER ? nullptr : source.c_str(), 0,
+                           kind);
 }
 
 bool CReportEnv::CloseZip(HZIP zip) { return NZipOpers::CloseZip(zip); }
@@ -72,8 +72,7 @@ void CCrashReportSender::WriteRegistryDumps() {
 
 void CCrashReportSender::CollectFiles() {
   m_LogFiles.clear();
-  m_Env.GetFolderFiles(NFileOpers::GetFullPath(NSharedBaseExports::LOGS_FOLDER_NAME),
-                       m_LogFiles);
+  m_Env.GetFolderFiles(NFileOpers::GetFullPath(NSharedBaseExports::LOGS_FOLDER_NAME), m_LogFiles);
   m_ReportFiles = {CRASH_DUMP, ERROR_LOG, USER_REGISTRY_FILE, MACHINE_REGISTRY_FILE};
 }
 
@@ -125,8 +124,8 @@ bool CCrashReportSender::BuildArchive() {
 SReportMail CCrashReportSender::MakeMail(const CZavoString& description) const {
   SReportMail mail;
   const CZavoString prefix(u"SMTP:");
-  mail.address = MAIL_RECIPIENT.Find(prefix) == 0 ? MAIL_RECIPIENT.SubStr(prefix.Length())
-                                                  : MAIL_RECIPIENT;
+  mail.address =
+      MAIL_RECIPIENT.Find(prefix) == 0 ? MAIL_RECIPIENT.SubStr(prefix.Length()) : MAIL_RECIPIENT;
   mail.subject = MAIL_SUBJECT;
   mail.body = MAIL_FIRST_LINE + description;
   mail.attachment = m_ArchivePath;

@@ -40,8 +40,7 @@ class CReportEnv {
   virtual bool FolderExists(const CZavoString& path);
   virtual HZIP CreateZip(const CZavoString& target);
   // kind is NZipOpers::ZIP_FILENAME (source is the file) or ZIP_FOLDER (source is empty).
-  virtual bool ZipAdd(HZIP zip, const CZavoString& name, const CZavoString& source,
-                      int32_t kind);
+  virtual bool ZipAdd(HZIP zip, const CZavoString& name, const CZavoString& source, int32_t kind);
   virtual bool CloseZip(HZIP zip);
   virtual bool EraseFile(const CZavoString& path);
   virtual CZavoString PostToReportFolder(const CZavoString& path);

@@ -10,8 +10,7 @@ namespace {
 void SubstituteDialogFont() {
   const QString family = QStringLiteral("MS Shell Dlg 2");
   if (QFont::substitutes(family).isEmpty()) {
-    QFont::insertSubstitutions(family, {QStringLiteral("Liberation Sans"),
-                                        QStringLiteral("Arial"),
+    QFont::insertSubstitutions(family, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                         QStringLiteral("DejaVu Sans Condensed")});
   }
 }

@@ -26,8 +26,8 @@ namespace {
 // xdg-email then appends "&attach=" and the attachment's path in its own encoding.
 
 bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '.' || c == '_' || c == '~' || c == '-';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '~' || c == '-';
 }
 
 // Appends the encoding of text to out, stopping before the character that would make out

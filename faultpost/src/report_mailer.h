@@ -12,7 +12,7 @@
 #include <vector>
 
 struct SReportMail {
-  CZavoString address;     // the bare address, without "SMTP:"
+  CZavoString address;  // the bare address, without "SMTP:"
   CZavoString subject;
   CZavoString body;        // line breaks as "\n", "\r\n" or "\r"
   CZavoString attachment;  // path of the archive

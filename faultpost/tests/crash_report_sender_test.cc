@@ -30,8 +30,8 @@ class CrashReportSenderTest : public ::testing::Test {
     WriteAll(Logs() / "zavo.log", "2026-12-11 15:30:00.123 ERROR 10 400 3 1210 pipe|7|\n");
     WriteAll(Logs() / "old.log", "older\n");
     WriteAll(Logs() / "sub" / "inner.log", "not in the report\n");
-    ASSERT_TRUE(NSettingsStore::WriteValue(u"HKCU\\Software\\Vantor\\Zavo\\Client",
-                                           u"LastVersion", u"1.0.0.0"));
+    ASSERT_TRUE(NSettingsStore::WriteValue(u"HKCU\\Software\\Vantor\\Zavo\\Client", u"LastVersion",
+                                           u"1.0.0.0"));
     ASSERT_TRUE(NSettingsStore::WriteValue(u"HKLM\\Software\\Vantor\\Zavo\\Properties",
                                            u"MaxRecords", u"250"));
     box.Set("MAILER", RecorderScript());
@@ -60,8 +60,8 @@ TEST_F(CrashReportSenderTest, PacksTheEvidenceErasesTheFixedFilesAndMailsTheArch
 
   // Fixed files first, in their order, then the log folder's entries by name.
   const auto entries = ReadArchive(archive);
-  const std::vector<std::string> expected = {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT",
-                                             "REGISTRY2.TXT", "old.log", "sub/", "zavo.log"};
+  const std::vector<std::string> expected = {
+      "CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT", "old.log", "sub/", "zavo.log"};
   EXPECT_EQ(EntryNames(archive), expected);
   ASSERT_EQ(entries.size(), expected.size());
   EXPECT_EQ(entries[0].second, std::string("MDMP\0\x01\x02", 7));
@@ -71,8 +71,8 @@ TEST_F(CrashReportSenderTest, PacksTheEvidenceErasesTheFixedFilesAndMailsTheArch
   EXPECT_NE(entries[3].second.find("\"MaxRecords\"=\"250\""), std::string::npos);
   EXPECT_EQ(entries[5].second, "");
 
-  for (const char* gone : {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT",
-                           "Report.Zip"}) {
+  for (const char* gone :
+       {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT", "Report.Zip"}) {
     EXPECT_FALSE(fs::exists(Home() / gone)) << gone;
   }
   EXPECT_EQ(Snapshot(Logs()), logsBefore);
@@ -109,8 +109,8 @@ TEST_F(CrashReportSenderTest, ASecondReportKeepsTheFirstAndMailsItsOwnArchive) {
 
   const fs::path secondArchive = Reports() / "Report-2.Zip";
   EXPECT_EQ(second.ArchivePath(), CZavoString(secondArchive.string().c_str()));
-  EXPECT_EQ(ReadArchive(secondArchive).at(0), std::make_pair(std::string("CRASH.DMP"),
-                                                             std::string("second dump")));
+  EXPECT_EQ(ReadArchive(secondArchive).at(0),
+            std::make_pair(std::string("CRASH.DMP"), std::string("second dump")));
   EXPECT_TRUE(fs::exists(Reports() / "Report.Zip"));
   const auto mails = Mails();
   ASSERT_EQ(mails.size(), 2u);
@@ -140,8 +140,7 @@ class BreakingEnv : public CReportEnv {
   HZIP CreateZip(const CZavoString& target) override {
     return failCreate ? nullptr : CReportEnv::CreateZip(target);
   }
-  bool ZipAdd(HZIP zip, const CZavoString& name, const CZavoString& source,
-              int32_t kind) override {
+  bool ZipAdd(HZIP zip, const CZavoString& name, const CZavoString& source, int32_t kind) override {
     if (name.Str() == failAddOf) return false;
     return CReportEnv::ZipAdd(zip, name, source, kind);
   }
@@ -164,12 +163,18 @@ TEST_F(CrashReportSenderTest, AFailedArchiveLosesNoEvidenceAndSendsNoMail) {
     bool mailed;
   };
   const Case cases[] = {
-      {"archive cannot be created", [](BreakingEnv& e) { e.failCreate = true; },
-       {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT"}, false},
-      {"archive cannot be written", [](BreakingEnv& e) { e.failClose = true; },
-       {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT"}, false},
-      {"one file does not go in", [](BreakingEnv& e) { e.failAddOf = u"ERRORLOG.TXT"; },
-       {"ERRORLOG.TXT"}, true},
+      {"archive cannot be created",
+       [](BreakingEnv& e) { e.failCreate = true; },
+       {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT"},
+       false},
+      {"archive cannot be written",
+       [](BreakingEnv& e) { e.failClose = true; },
+       {"CRASH.DMP", "ERRORLOG.TXT", "REGISTRY.TXT", "REGISTRY2.TXT"},
+       false},
+      {"one file does not go in",
+       [](BreakingEnv& e) { e.failAddOf = u"ERRORLOG.TXT"; },
+       {"ERRORLOG.TXT"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,15 +1,15 @@
 // The dialog's buttons: "Send error report" closes it and sends; the other ways out send
 // nothing and touch nothing.
+#include "fault_post_dialog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <filesystem>
 
-#include "fault_post_dialog.h"
 #include "support/qt_sandbox.h"
 
 using namespace faultpost_testing;
@@ -53,9 +53,8 @@ class FaultPostDialogTest : public QObject {
 
     // The dialog is closed before the report is built.
     bool archiveAtAccept = true;
-    QObject::connect(&dialog, &QDialog::accepted, [&] {
-      archiveAtAccept = QFile::exists(box.Home() + "/Reports/Report.Zip");
-    });
+    QObject::connect(&dialog, &QDialog::accepted,
+                     [&] { archiveAtAccept = QFile::exists(box.Home() + "/Reports/Report.Zip"); });
     QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -69,8 +68,8 @@ class FaultPostDialogTest : public QObject {
              QString::fromUtf8("Zavo Log Files - Please press Send to send to Zavo Support "
                                "team\r\nZavo hing — café\r\nC:\\temp"));
     QCOMPARE(QString::fromStdString(mail.Field("attach")),
-             QString::fromStdString(fs::canonical(
-                 (box.Home() + "/Reports/Report.Zip").toStdString()).string()));
+             QString::fromStdString(
+                 fs::canonical((box.Home() + "/Reports/Report.Zip").toStdString()).string()));
   }
 
   void dismissing_data() {

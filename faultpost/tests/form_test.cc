@@ -53,28 +53,36 @@ class FormTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("label") << "label" << "QLabel" << QRect(10, 10, 296, 26)
+    QTest::newRow("label") << "label"
+                           << "QLabel" << QRect(10, 10, 296, 26)
                            << "Zavo has encountered a problem and needs to close.\n"
                               "We are sorry for the inconvenience.";
-    QTest::newRow("label_2") << "label_2" << "QLabel" << QRect(380, 10, 48, 48) << "";
-    QTest::newRow("line") << "line" << "QFrame" << QRect(10, 60, 421, 16) << "";
-    QTest::newRow("label_3") << "label_3" << "QLabel" << QRect(130, 80, 184, 13)
+    QTest::newRow("label_2") << "label_2"
+                             << "QLabel" << QRect(380, 10, 48, 48) << "";
+    QTest::newRow("line") << "line"
+                          << "QFrame" << QRect(10, 60, 421, 16) << "";
+    QTest::newRow("label_3") << "label_3"
+                             << "QLabel" << QRect(130, 80, 184, 13)
                              << "Please tell us about this problem";
     QTest::newRow("label_4")
-        << "label_4" << "QLabel" << QRect(10, 100, 421, 61)
+        << "label_4"
+        << "QLabel" << QRect(10, 100, 421, 61)
         << "We have created an error report the you can send to us. We will treat this as "
            "confidential and anonymous.\n"
            "to help us diagnose the cause of this error and improve this software, please "
            "describe what you were doing when this error occured, and send this report to us.\n";
-    QTest::newRow("label_5") << "label_5" << "QLabel" << QRect(10, 190, 318, 13)
+    QTest::newRow("label_5") << "label_5"
+                             << "QLabel" << QRect(10, 190, 318, 13)
                              << "Describe what you were doing when the error occurred "
                                 "(optional):";
-    QTest::newRow("m_DescriptionTextEdit") << "m_DescriptionTextEdit" << "QPlainTextEdit"
-                                           << QRect(10, 210, 421, 131) << "";
-    QTest::newRow("layoutWidget") << "layoutWidget" << "QWidget" << QRect(10, 350, 421, 33)
-                                  << "";
-    QTest::newRow("okButton") << "okButton" << "QPushButton" << QRect() << "Send error report";
-    QTest::newRow("cancelButton") << "cancelButton" << "QPushButton" << QRect() << "Don't send";
+    QTest::newRow("m_DescriptionTextEdit") << "m_DescriptionTextEdit"
+                                           << "QPlainTextEdit" << QRect(10, 210, 421, 131) << "";
+    QTest::newRow("layoutWidget") << "layoutWidget"
+                                  << "QWidget" << QRect(10, 350, 421, 33) << "";
+    QTest::newRow("okButton") << "okButton"
+                              << "QPushButton" << QRect() << "Send error report";
+    QTest::newRow("cancelButton") << "cancelButton"
+                                  << "QPushButton" << QRect() << "Don't send";
   }
 
   void widgets() {
@@ -184,8 +192,8 @@ class FormTest : public QObject {
     CFaultPostDialog dialog;
     for (const QIcon& icon : {resource, dialog.windowIcon()}) {
       const QList<QSize> available = icon.availableSizes();
-      for (const QSize& size : sizes) QVERIFY2(available.contains(size), qPrintable(
-                                                  QString("missing %1").arg(size.width())));
+      for (const QSize& size : sizes)
+        QVERIFY2(available.contains(size), qPrintable(QString("missing %1").arg(size.width())));
     }
   }
 
@@ -195,8 +203,8 @@ class FormTest : public QObject {
     QVERIFY(label->text().isEmpty());
     const QImage picture = label->pixmap().toImage();
     QCOMPARE(picture.size(), QSize(48, 48));
-    QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);       // transparent corner
-    QCOMPARE(picture.pixelColor(24, 40).alpha(), 255);   // the disc
+    QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);      // transparent corner
+    QCOMPARE(picture.pixelColor(24, 40).alpha(), 255);  // the disc
   }
 
   void buttonsSitRightOfTheSpacer() {

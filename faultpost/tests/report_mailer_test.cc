@@ -40,6 +40,10 @@ TEST(ReportMailerUri, GoldenBytes) {
       {"unpaired surrogate", u"a\xD800z", "a%EF%BF%BDz"},
       {"controls", u"\t\x01", "%09%01"},
       {"empty", u"", ""},
+      {"the report's body (docs/file-formats.md)",
+       u"Zavo Log Files - Please press Send to send to Zavo Support team\ncafé",
+       "Zavo%20Log%20Files%20-%20Please%20press%20Send%20to%20send%20to%20Zavo%20Support%20team"
+       "%0D%0Acaf%C3%A9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,8 +110,8 @@ TEST_F(ReportMailerSendTest, ACommandNotOnThePathIsNoMailer) {
 
 TEST_F(ReportMailerSendTest, TheCommandGetsExactlyTheArguments) {
   const fs::path record = box.Work() / "args.txt";
-  const fs::path command = Script("mailer.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
-                                                   record.string() + "\n");
+  const fs::path command = Script(
+      "mailer.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + record.string() + "\n");
   CReportMailer mailer(command.string());
   const SReportMail mail = Mail(u"line one\nline two", u"/tmp/with space/Report.Zip");
   ASSERT_EQ(mailer.Send(mail), EMailResult::kHanded);
@@ -120,8 +124,8 @@ TEST_F(ReportMailerSendTest, TheCommandGetsExactlyTheArguments) {
 TEST_F(ReportMailerSendTest, AMailerStillRunningIsLeftAlone) {
   const fs::path pidFile = box.Work() / "pid";
   const fs::path command =
-      Script("slow.sh", "echo $$ > " + pidFile.string() + ".tmp\nmv " + pidFile.string() +
-                            ".tmp " + pidFile.string() + "\nexec sleep 60\n");
+      Script("slow.sh", "echo $$ > " + pidFile.string() + ".tmp\nmv " + pidFile.string() + ".tmp " +
+                            pidFile.string() + "\nexec sleep 60\n");
   EXPECT_EQ(CReportMailer(command.string(), 300).Send(Mail(u"b")), EMailResult::kStillRunning);
 
   // The wait may end before the script has written its number: give it the time it needs.

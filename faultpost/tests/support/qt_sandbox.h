@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -47,8 +46,7 @@ class QtSandbox {
 
   void Set(const char* name, const QString& value) {
     if (!mSaved.count(name)) {
-      mSaved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                     : std::nullopt;
+      mSaved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     }
     qputenv(name, value.toUtf8());
   }
