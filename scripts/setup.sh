@@ -10,6 +10,13 @@ packages=(
   libhessian-java
   libsqlite3-dev
 )
+# FaultPost: Qt 6 Widgets and its translation tools, a sans font with Arial's widths for its
+# form; xdg-email hands the report to the mail client; its real-window test runs under Xvfb,
+# types with xdotool and takes a screenshot.
+packages+=(
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools fonts-liberation
+  xdg-utils xvfb xauth xdotool imagemagick
+)
 # Any JDK will do for the Java peer tests; install one only where none is present.
 command -v javac >/dev/null 2>&1 || packages+=(default-jdk-headless)
 

@@ -19,3 +19,20 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK_DIR}/build
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
 message(STATUS "consumer built and ran against ${prefix}")
+
+# The installed crash report sender finds its libraries through its run path. Without argument
+# it sends at once, with no window; with no mail client on the PATH it ends quietly, the
+# archive kept in the report folder.
+if(EXISTS ${prefix}/bin/faultpost)
+  set(fp ${WORK_DIR}/faultpost)
+  file(MAKE_DIRECTORY ${fp}/home ${fp}/config ${fp}/machine ${fp}/bin)
+  run(${CMAKE_COMMAND} -E env
+      ZAVO_HOME=${fp}/home XDG_CONFIG_HOME=${fp}/config ZAVO_MACHINE_CONFIG=${fp}/machine
+      PATH=${fp}/bin
+      "LSAN_OPTIONS=suppressions=${CONSUMER_SOURCE}/../../../faultpost/tests/lsan.supp"
+      ${prefix}/bin/faultpost)
+  if(NOT EXISTS ${fp}/home/Reports/Report.Zip)
+    message(FATAL_ERROR "the installed faultpost left no report")
+  endif()
+  message(STATUS "installed faultpost sent its report")
+endif()
