@@ -60,8 +60,9 @@ BENCHMARK(BM_FrameInMemory)->Arg(16)->Arg(1000)->Arg(99999);
 // Round trips to an echo thread over a local socket.
 void BM_FrameOverLocalPipe(benchmark::State& state) {
   QuietLogger();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("zavo-bench-" + std::to_string(getpid()))).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zavo-bench-" + std::to_string(getpid())))
+          .string();
   zavo::CLocalPipeListener listener;
   if (!listener.Listen(path.c_str())) {
     state.SkipWithError("cannot listen");

@@ -108,8 +108,7 @@ bool CIPCMsg::WriteClientMsg(IZavoPipe* pipe, int msgNumber, const CZavoString& 
   return WriteFrame(pipe, frame, body, 25);
 }
 
-bool CIPCMsg::WriteServerMsg(IZavoPipe* pipe, int msgNumber, const CZavoString& body,
-                             bool flag) {
+bool CIPCMsg::WriteServerMsg(IZavoPipe* pipe, int msgNumber, const CZavoString& body, bool flag) {
   if (!pipe) {
     TraceNullPipe(36);
     return false;

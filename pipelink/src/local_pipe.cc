@@ -197,8 +197,8 @@ std::unique_ptr<CLocalPipe> CLocalPipeListener::Accept(int timeoutMs) {
   for (;;) {
     int wait = -1;
     if (timeoutMs >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       wait = static_cast<int>(std::max<int64_t>(0, left.count()));
     }
     const int rc = poll(&p, 1, wait);

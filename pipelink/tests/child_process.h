@@ -2,9 +2,9 @@
 #pragma once
 
 #include <spawn.h>
-#include <cerrno>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 

@@ -66,14 +66,38 @@ TEST_F(IpcMsgTest, ReadsFramesWithOneReadForHeaderAndOneForBody) {
     SLogLine trace;
   } cases[] = {
       {"client", false, u"00700003abc", 7, false, u"abc", {8, 3}, Trace(82, 3, 1816, u"mem|7|3|")},
-      {"server, empty body", true, u"042100000", 42, true, u"", {9, 0},
+      {"server, empty body",
+       true,
+       u"042100000",
+       42,
+       true,
+       u"",
+       {9, 0},
        Trace(121, 3, 1818, u"mem|42|1|0|")},
-      {"server, flag off", true, u"000000001x", 0, false, u"x", {9, 1},
+      {"server, flag off",
+       true,
+       u"000000001x",
+       0,
+       false,
+       u"x",
+       {9, 1},
        Trace(121, 3, 1818, u"mem|0|0|1|")},
-      {"client, next frame left in the pipe", false, u"00100001a00200001b", 1, false, u"a",
-       {8, 1}, Trace(82, 3, 1816, u"mem|1|1|")},
-      {"client, U+0000 inside", false, std::u16string(u"00500003a\0b", 11), 5, false,
-       std::u16string(u"a\0b", 3), {8, 3}, Trace(82, 3, 1816, u"mem|5|3|")},
+      {"client, next frame left in the pipe",
+       false,
+       u"00100001a00200001b",
+       1,
+       false,
+       u"a",
+       {8, 1},
+       Trace(82, 3, 1816, u"mem|1|1|")},
+      {"client, U+0000 inside",
+       false,
+       std::u16string(u"00500003a\0b", 11),
+       5,
+       false,
+       std::u16string(u"a\0b", 3),
+       {8, 3},
+       Trace(82, 3, 1816, u"mem|5|3|")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,9 +232,9 @@ TEST_F(IpcMsgTest, BodyThatCannotBeReadKeepsTheHeader) {
   EXPECT_EQ(number, 42);
   EXPECT_TRUE(flag);
 
-  const std::vector<SLogLine> want = {
-      Trace(82, 3, 1816, u"mem|7|5|"), Trace(86, 1, 1817, u"mem|"),
-      Trace(121, 3, 1818, u"mem|42|1|5|"), Trace(125, 1, 1817, u"mem|")};
+  const std::vector<SLogLine> want = {Trace(82, 3, 1816, u"mem|7|5|"), Trace(86, 1, 1817, u"mem|"),
+                                      Trace(121, 3, 1818, u"mem|42|1|5|"),
+                                      Trace(125, 1, 1817, u"mem|")};
   EXPECT_EQ(Lines(), want);
 }
 
@@ -219,9 +243,9 @@ TEST_F(IpcMsgTest, FailedWriteIsReported) {
   pipe.failWrites = true;
   EXPECT_FALSE(CIPCMsg::WriteClientMsg(&pipe, 7, u"abc"));
   EXPECT_FALSE(CIPCMsg::WriteServerMsg(&pipe, 8, u"", false));
-  const std::vector<SLogLine> want = {
-      Trace(21, 3, 1812, u"mem|7|3|"), Trace(25, 1, 1813, u"mem|"),
-      Trace(47, 3, 1814, u"mem|8|0|0|"), Trace(51, 1, 1813, u"mem|")};
+  const std::vector<SLogLine> want = {Trace(21, 3, 1812, u"mem|7|3|"), Trace(25, 1, 1813, u"mem|"),
+                                      Trace(47, 3, 1814, u"mem|8|0|0|"),
+                                      Trace(51, 1, 1813, u"mem|")};
   EXPECT_EQ(Lines(), want);
 }
 

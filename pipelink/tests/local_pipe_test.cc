@@ -145,7 +145,8 @@ void NoOp(int) {}
 // Data that comes in pieces, split inside characters, with signals landing on the reader in
 // between: the Read goes on until every character is there.
 TEST_F(LocalPipeTest, ReadWaitsThroughShortReadsAndSignals) {
-  struct sigaction action {}, old {};
+  struct sigaction action {
+  }, old{};
   action.sa_handler = NoOp;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked recv sees EINTR

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "echo") == 0) return Echo(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "half-header") == 0) return HalfHeader(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "tester-file") == 0) return TesterFile(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: pipelink_pipe_peer echo|half-header PATH | tester-file FOLDER NAME\n");
+  std::fprintf(stderr,
+               "usage: pipelink_pipe_peer echo|half-header PATH | tester-file FOLDER NAME\n");
   return 2;
 }

@@ -17,7 +17,8 @@ using zavo::CTesterTestAccess;
 CZavoString Z(const std::filesystem::path& p) { return CZavoString(p.string().c_str()); }
 
 std::string Conf(const std::string& elements) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZavoTester>\n" + elements + "</ZavoTester>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZavoTester>\n" + elements +
+         "</ZavoTester>\n";
 }
 
 const std::string kIterations = "  <IterationNum>3</IterationNum>\n";

@@ -3,10 +3,10 @@
 #include <oslayer/class_factory.h>
 #include <pipelink/tester.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "child_process.h"
@@ -22,7 +22,17 @@ using zavo::CTesterTestAccess;
 
 const std::string kStart = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx START xxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
 const std::string kEnd = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx END xxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n";
-const std::regex kTimePrefix(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}: )");
+
+// Length of the local time and ": " that open every line, when text opens with them; else 0.
+size_t TimePrefix(const std::string& text, size_t at = 0) {
+  const std::string shape = "0000-00-00 00:00:00.000: ";  // 0: any digit
+  if (text.size() < at + shape.size()) return 0;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const char c = text[at + i];
+    if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) return 0;
+  }
+  return shape.size();
+}
 
 CZavoString Z(const std::filesystem::path& p) { return CZavoString(p.string().c_str()); }
 
@@ -37,11 +47,9 @@ std::map<int, std::string> ReadLog(const std::filesystem::path& path) {
     CZavoString value;
     if (!file->ReadValue(u"Test", CZavoString::FromInt(key), value)) continue;
     const std::string text = value.ToUtf8();
-    std::smatch prefix;
-    EXPECT_TRUE(std::regex_search(text, prefix, kTimePrefix,
-                                  std::regex_constants::match_continuous))
-        << text;
-    lines[key] = prefix.suffix();
+    const size_t prefix = TimePrefix(text);
+    EXPECT_NE(prefix, 0u) << text;
+    lines[key] = text.substr(prefix);
   }
   return lines;
 }
@@ -75,15 +83,14 @@ TEST_F(TesterFileTest, LinesTakeTheNextKeysAndTheEndBannerComesLast) {
     mFile->Write(u"three\nlines");
     EXPECT_EQ(out.Text(), "");
   }
-  EXPECT_EQ(ReadLog(log), (std::map<int, std::string>{
-                              {0, kStart}, {1, "one"}, {2, "two \xC3\xA9 = [x]"},
-                              {3, "three\nlines"}}));
+  EXPECT_EQ(ReadLog(log),
+            (std::map<int, std::string>{
+                {0, kStart}, {1, "one"}, {2, "two \xC3\xA9 = [x]"}, {3, "three\nlines"}}));
   mFile.reset();
-  EXPECT_EQ(ReadLog(log), (std::map<int, std::string>{{0, kStart},
-                                                      {1, "one"},
-                                                      {2, "two \xC3\xA9 = [x]"},
-                                                      {3, "three\nlines"},
-                                                      {4, kEnd}}));
+  EXPECT_EQ(
+      ReadLog(log),
+      (std::map<int, std::string>{
+          {0, kStart}, {1, "one"}, {2, "two \xC3\xA9 = [x]"}, {3, "three\nlines"}, {4, kEnd}}));
 }
 
 TEST_F(TesterFileTest, WriteBeforeInitStoresNothing) {
@@ -106,9 +113,11 @@ TEST_F(TesterFileTest, LineThatCannotBeStored) {
     mFile->Write(u"d\u00E9j\u00E0");
     printed = out.Text();
   }
-  const std::regex want("ERROR: Failed to write \\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}: "
-                        "d\xC3\xA9j\xC3\xA0\\]\n");
-  EXPECT_TRUE(std::regex_match(printed, want)) << printed;
+  const std::string start = "ERROR: Failed to write [";
+  ASSERT_EQ(printed.compare(0, start.size(), start), 0) << printed;
+  const size_t prefix = TimePrefix(printed, start.size());
+  ASSERT_NE(prefix, 0u) << printed;
+  EXPECT_EQ(printed.substr(start.size() + prefix), "d\xC3\xA9j\xC3\xA0]\n");
   // The writer still holds the line; it reaches the file with the next one that is stored.
   std::filesystem::remove(folder);
   mFile->Write(u"after");
@@ -144,11 +153,8 @@ TEST_F(TesterFileTest, EndBannerAtProcessExit) {
   ASSERT_TRUE(peer.Started());
   ASSERT_EQ(peer.Wait(), 0);
   EXPECT_EQ(ReadLog(mBox.Work() / "ZavoSmokeOutput.log"),
-            (std::map<int, std::string>{{0, kStart},
-                                        {1, "one"},
-                                        {2, "two \xC3\xA9"},
-                                        {3, "three"},
-                                        {4, kEnd}}));
+            (std::map<int, std::string>{
+                {0, kStart}, {1, "one"}, {2, "two \xC3\xA9"}, {3, "three"}, {4, kEnd}}));
 }
 
 }  // namespace
