@@ -14,8 +14,6 @@ class CFaultPostDialog : public QDialog {
   explicit CFaultPostDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~CFaultPostDialog() override;
 
-  const CCrashReportSender& Sender() const { return m_Sender; }
-
  public slots:
   // The send sequence, with the description typed into the form.
   void OnOK();
