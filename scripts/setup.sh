@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the packages the build and the tests need that this machine lacks.
 # Run as root on Debian 12.
+#   scripts/setup.sh          what the build, the tests and the benchmarks need
+#   scripts/setup.sh --fuzz   and also clang 19 with its libFuzzer and sanitizer runtimes
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,11 @@ packages+=(
 )
 # Any JDK will do for the Java peer tests; install one only where none is present.
 command -v javac >/dev/null 2>&1 || packages+=(default-jdk-headless)
+# Fuzzing (scripts/fuzz.sh): clang 14 cannot compile libstdc++ 12's C++20 headers; clang 19 can,
+# and its runtime package carries libFuzzer and the sanitizers.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-19 libclang-rt-19-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
