@@ -64,12 +64,14 @@ function(zavo_add_program name)
   endif()
 endfunction()
 
-# zavo_add_test(<name> SOURCES <files>... [LINKS <targets>...])
+# zavo_add_test(<name> [THREADS] SOURCES <files>... [LINKS <targets>...])
 # One GoogleTest program run by ctest as one test. The XDG and Zavo folders point into the build
 # tree so that no test touches the real home or /etc; tests that write files make their own
-# temporary folders below these.
+# temporary folders below these. THREADS marks a program with tests that run several threads:
+# it gets the ctest label "threads" and joins the target threaded_tests, which
+# scripts/test.sh --tsan builds and runs under ThreadSanitizer.
 function(zavo_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADS" "" "SOURCES;LINKS")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINKS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
@@ -77,6 +79,19 @@ function(zavo_add_test name)
   file(MAKE_DIRECTORY ${sandbox}/home ${sandbox}/config ${sandbox}/data ${sandbox}/machine)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ZAVO_HOME=${sandbox}/home;XDG_CONFIG_HOME=${sandbox}/config;XDG_DATA_HOME=${sandbox}/data;ZAVO_MACHINE_CONFIG=${sandbox}/machine;TMPDIR=${sandbox}")
+  if(arg_THREADS)
+    set_property(TEST ${name} APPEND PROPERTY LABELS threads)
+    set_property(GLOBAL APPEND PROPERTY ZAVO_THREADED_TESTS ${name})
+  endif()
+endfunction()
+
+# The target threaded_tests: every test program marked THREADS. Called once, after the folders.
+function(zavo_add_threaded_tests_target)
+  get_property(tests GLOBAL PROPERTY ZAVO_THREADED_TESTS)
+  add_custom_target(threaded_tests)
+  if(tests)
+    add_dependencies(threaded_tests ${tests})
+  endif()
 endfunction()
 
 # Writes and installs the Zavo package: find_package(Zavo CONFIG) gives Zavo::<Name> for every

@@ -22,9 +22,9 @@ packages+=(
 # Any JDK will do for the Java peer tests; install one only where none is present.
 command -v javac >/dev/null 2>&1 || packages+=(default-jdk-headless)
 # Fuzzing (scripts/fuzz.sh): clang 14 cannot compile libstdc++ 12's C++20 headers; clang 19 can,
-# and its runtime package carries libFuzzer and the sanitizers.
+# its runtime package carries libFuzzer and the sanitizers, llvm-19 the symbolizer of their reports.
 if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang-19 libclang-rt-19-dev)
+  packages+=(clang-19 libclang-rt-19-dev llvm-19)
 fi
 
 missing=()

@@ -1,0 +1,97 @@
+// The settings store's INI reader over any file: the input becomes the machine tree's
+// settings.ini, which is read (values, the registry dump, a section file) and then written
+// through. A value written must read back as it was, whatever the file held before, unless it
+// is one the file form cannot carry (docs/file-formats.md: a line that is exactly
+// "END_OF_TEXT"; white space at either end of a one-line value); line ends inside a value
+// read back as LF, and a CR that ends a multi-line value is lost.
+//
+// Input: nameLen:u8 name valueLen:u8 value file. The name keeps only ASCII letters and digits
+// ("v" when none); the value is UTF-8.
+#include <oslayer/class_factory.h>
+#include <oslayer/settings_store.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/fuzz_files.h"
+#include "support/fuzz_input.h"
+
+namespace {
+
+constexpr const char16_t* kTree = u"HKLM\\Software\\Vantor\\Zavo";
+constexpr const char16_t* kKey = u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub";
+
+bool Blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// What the INI form cannot carry.
+bool Storable(const std::u16string& value) {
+  if (value.find(u'\0') != std::u16string::npos) return false;
+  const bool multiLine = value.find_first_of(u"\r\n") != std::u16string::npos;
+  if (!multiLine && !value.empty() && (Blank(value.front()) || Blank(value.back()))) return false;
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t end = std::min(value.find_first_of(u"\r\n", start), value.size());
+    if (value.compare(start, end - start, u"END_OF_TEXT") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// CR LF and CR as LF; a last CR dropped.
+std::u16string LineEndsAsLf(const std::u16string& value) {
+  std::u16string out;
+  const size_t size = !value.empty() && value.back() == u'\r' ? value.size() - 1 : value.size();
+  for (size_t i = 0; i < size; ++i) {
+    if (value[i] == u'\r') {
+      out += u'\n';
+      if (i + 1 < size && value[i + 1] == u'\n') ++i;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path machine = [] {
+    const std::filesystem::path p = zavo_fuzz::ScratchFolder() / "machine";
+    std::filesystem::create_directories(p);
+    ::setenv("ZAVO_MACHINE_CONFIG", p.c_str(), 1);
+    return p;
+  }();
+  const std::filesystem::path file = machine / "settings.ini";
+
+  zavo_fuzz::FuzzInput in(data, size);
+  std::string name;
+  for (const char c : in.Bytes(in.Byte())) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name += c;
+  }
+  if (name.empty()) name = "v";
+  const CZavoString value = CZavoString::FromUtf8(in.Bytes(in.Byte()));
+  zavo_fuzz::WriteFileBytes(file, in.Rest());
+
+  CZavoString found;
+  NSettingsStore::ReadValue(kTree, u"Version", found);
+  NSettingsStore::ReadValue(kKey, CZavoString::FromUtf8(name), found);
+  WriteRegistryTreeToFile(kTree, CZavoString::FromUtf8((zavo_fuzz::ScratchFolder() / "dump.txt").string()));
+
+  std::unique_ptr<ISectionFile> section(
+      static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
+  if (!section) zavo_fuzz::Fail("no section file");
+  section->SetFile(CZavoString::FromUtf8(file.string()));
+  section->ReadValue(u"Fuzz\\Sub", CZavoString::FromUtf8(name), found);
+
+  if (NSettingsStore::WriteValue(kKey, CZavoString::FromUtf8(name), value) &&
+      Storable(value.Str())) {
+    CZavoString back;
+    if (!NSettingsStore::ReadValue(kKey, CZavoString::FromUtf8(name), back)) {
+      zavo_fuzz::Fail("a value written is not found");
+    }
+    if (back.Str() != LineEndsAsLf(value.Str())) zavo_fuzz::Fail("a value written reads back changed");
+  }
+  return 0;
+}
