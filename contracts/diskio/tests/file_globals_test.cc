@@ -2,6 +2,10 @@
 #include <diskio/diskio.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace zvfile;
@@ -64,6 +68,29 @@ TEST(FileGlobalsTest, InstalledFactoryIsTheOneGiven) {
   EXPECT_EQ(factory.released, 1);
   FileGlobals::SetFactory(nullptr);  // uninstalls
   EXPECT_THROW(FileGlobals::GetFactory(), zvlang::IllegalStateException);
+}
+
+// The host installs its factory once, but the engine's threads read the registry at any time:
+// a reader sees one of the factories installed, never a torn pointer (ThreadSanitizer watches).
+TEST(FileGlobalsTest, ReadersOnSeveralThreadsSeeAnInstalledFactory) {
+  FakeFactory first, second;
+  FileGlobals::SetFactory(&first);
+  std::atomic<bool> stop{false};
+  std::atomic<int> strays{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (!stop) {
+        FileFactoryItf* seen = &FileGlobals::GetFactory();
+        if (seen != &first && seen != &second) ++strays;
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) FileGlobals::SetFactory(i % 2 ? &first : &second);
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  FileGlobals::SetFactory(nullptr);
+  EXPECT_EQ(strays, 0);
 }
 
 TEST(FileTypesTest, Values) {

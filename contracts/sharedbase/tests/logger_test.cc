@@ -6,7 +6,10 @@
 #include <sharedbase/shared_base_exports.h>
 
 #include <cctype>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 // Found by GoogleTest next to SLogLine, so failures show the lines.
@@ -180,6 +183,48 @@ TEST_F(LoggerTest, CapturesNest) {
   mLogger.LogTrace(0, 1, 2, LTDL_ERROR, 1, u"");
   ASSERT_EQ(outer.Lines().size(), 1u);
   EXPECT_EQ(outer.Lines()[0].site, 2);
+}
+
+// The engine traces from any thread while the host bridge turns the log on and off: every line
+// of every thread arrives once and whole, in the capture and in the file.
+TEST_F(LoggerTest, LinesFromSeveralThreadsArriveWhole) {
+  CLogCapture capture;
+  constexpr int kThreads = 4;
+  constexpr int kLines = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kLines; ++i) {
+        mLogger.LogTrace(0, 407, t, LTDL_INFO, 1262, u"%d|%d|", t, i);
+      }
+    });
+  }
+  threads.emplace_back([this] {
+    for (int i = 0; i < 50; ++i) {
+      mLogger.SetEnabled(true);
+      mLogger.SetLogLevel(LTDL_INFO);
+      if (i % 10 == 0) mLogger.Reload();
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+
+  std::set<std::pair<int32_t, std::u16string>> seen;
+  for (const SLogLine& line : capture.Lines()) seen.insert({line.site, line.fields.Str()});
+  EXPECT_EQ(capture.Lines().size(), static_cast<size_t>(kThreads * kLines));
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kLines));
+
+  const std::string text = contracts_testing::ReadAll(mBox.Home() / "Logs" / "zavo.log");
+  std::set<std::string> inFile;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    if (end - at > 24) inFile.insert(text.substr(at + 24, end - at - 24));
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kLines; ++i) {
+      const std::string want = "INFO 0 407 " + std::to_string(t) + " 1262 " + std::to_string(t) +
+                               "|" + std::to_string(i) + "|";
+      ASSERT_EQ(inFile.count(want), 1u) << want;
+    }
+  }
 }
 
 }  // namespace

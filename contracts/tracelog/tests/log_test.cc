@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <tracelog/tracelog.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -111,6 +113,34 @@ TEST_F(LogTest, ReleaseGivesTheLoggerBackToItsFactoryOnly) {
   EXPECT_EQ(mFactory.released, 2);
   Log::Info(u"m", u"x");
   EXPECT_EQ(mOther.lines.size(), 1u);
+}
+
+// The engine calls from any thread and the host's logger has no lock of its own: the facade
+// hands it one line at a time, while the host changes the level.
+TEST_F(LogTest, LinesFromSeveralThreadsReachTheLoggerOneAtATime) {
+  Log::SetLogger(&mFactory);
+  constexpr int kThreads = 4;
+  constexpr int kLines = 300;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < kLines; ++i) {
+        Log::Info(CZvString(u"m"), CZvString(u"info"));
+        Log::Debug(CZvString(u"m"), CZvString(u"debug"));
+      }
+    });
+  }
+  threads.emplace_back([this] {
+    for (int i = 0; i < kLines; ++i) {
+      mFactory.observer->LogLevelChanged(i % 2 ? TLogLevel::ZV_INFO : TLogLevel::ZV_DEBUG);
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+  const auto infos = std::count(mFactory.lines.begin(), mFactory.lines.end(), "2 m info");
+  const auto debugs = std::count(mFactory.lines.begin(), mFactory.lines.end(), "3 m debug");
+  EXPECT_EQ(infos, kThreads * kLines);
+  EXPECT_LE(debugs, kThreads * kLines);
+  EXPECT_EQ(infos + debugs, static_cast<long>(mFactory.lines.size()));
 }
 
 }  // namespace
