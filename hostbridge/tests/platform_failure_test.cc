@@ -3,9 +3,12 @@
 // and the global allocation functions, so it is a program of its own.
 #include <dlfcn.h>
 #include <hostbridge/hostbridge.h>
+#include <msgcodec/zavo/cl/behavior.h>
 #include <oslayer/class_factory.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -161,6 +164,42 @@ TEST_F(PlatformFailureTest, LoggerAllocationFailureGivesNull) {
   }
   EXPECT_EQ(logger, nullptr);
   EXPECT_EQ(capture.Lines(), std::vector<SLogLine>{Line(10, 404, 1, 1, 1234)});
+}
+
+// The facade when memory runs out as it is built: it traces the failure, keeps what it built
+// (here nothing), and every later call is harmless. In a child process, so that the process's
+// one facade is built here.
+[[noreturn]] void BuildFacadeWithoutMemory() {
+  CLogCapture capture;
+  {
+    FailingAllocation fail(1);  // the logger factory, the first thing built
+    CCrossPlatform::GetInstance();
+  }
+  CCrossPlatform& bridge = CCrossPlatform::GetInstance();
+  bridge.EnableLog();
+  bridge.DisableLog();
+  bridge.WiFiEvent(1, 2, 3, 4, true, true, nullptr);
+  zavo::cl::ReqBehavior report;
+  const bool filled = bridge.GetStatisticsReport(report);
+  bridge.Terminate();
+  const std::vector<SLogLine> want = {
+      Line(10, 400, 3, 1, 1210),
+      Line(10, 400, 4, 1, 1211),
+      Line(10, 400, 6, 1, 1213),
+  };
+  bool installed = true;
+  try {
+    zvlogger::Log::GetLogger();
+  } catch (const zvlang::IllegalStateException&) {
+    installed = false;
+  }
+  const bool ok = capture.Lines() == want && !filled && !installed;
+  std::fprintf(stderr, ok ? "facade ok\n" : "facade wrong\n");
+  std::exit(ok ? 0 : 1);
+}
+
+TEST_F(PlatformFailureTest, FacadeBuiltWithoutMemory) {
+  EXPECT_EXIT(BuildFacadeWithoutMemory(), testing::ExitedWithCode(0), "facade ok");
 }
 
 }  // namespace
