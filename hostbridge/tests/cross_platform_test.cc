@@ -46,8 +46,7 @@ Lines Only(const Lines& lines, const std::string& prefix) {
 
 // The entry lines of the steps: the notifications sent, in order.
 Lines Steps(const Lines& lines) {
-  static const std::set<int> entries = {1314, 1319, 1323, 1327, 1331, 1336,
-                                        1340, 1344, 1348, 1352};
+  static const std::set<int> entries = {1314, 1319, 1323, 1327, 1331, 1336, 1340, 1344, 1348, 1352};
   Lines out;
   for (const std::string& l : Only(lines, "line 0 407 ")) {
     int site, level, message;
@@ -78,8 +77,8 @@ TEST_F(CrossPlatformTest, ConstructionInstallsTheThreeServices) {
   const Lines out = RunProbe(Commands({"registries", "start", "registries", "lines"}), &exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(Only(out, "registries"), (Lines{"registries none none none",
-                                             "registries CZavoFileFactory CZavoThreadFactory "
-                                             "CZavoLogger"}));
+                                            "registries CZavoFileFactory CZavoThreadFactory "
+                                            "CZavoLogger"}));
   EXPECT_TRUE(Only(out, "line 10 400 ").empty());  // no construction error
 }
 

@@ -38,8 +38,8 @@ class NoPlatformObjects {
 IInterface* CClassFactory::GetInterface(EInterfaceType kind) {
   if ((kind == IT_FILE && gNoFile) || (kind == IT_LOCK && gNoLock)) return nullptr;
   using Real = IInterface* (*)(EInterfaceType);
-  static const Real real = reinterpret_cast<Real>(
-      dlsym(RTLD_NEXT, "_ZN13CClassFactory12GetInterfaceE14EInterfaceType"));
+  static const Real real =
+      reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN13CClassFactory12GetInterfaceE14EInterfaceType"));
   return real(kind);
 }
 
@@ -78,16 +78,14 @@ TEST_F(PlatformFailureTest, FilesWithoutPlatformFileRefuseToOpen) {
        {Line(10, 409, 1, 3, 1357, fields), Line(10, 409, 3, 1, 1359), Line(10, 409, 15, 3, 1371)}},
       {"WriteFile::Replace",
        [&] { files.AllocateWriteFile()->Replace(name); },
-       {Line(10, 409, 9, 3, 1365, fields), Line(10, 409, 11, 1, 1367),
-        Line(10, 409, 15, 3, 1371)}},
+       {Line(10, 409, 9, 3, 1365, fields), Line(10, 409, 11, 1, 1367), Line(10, 409, 15, 3, 1371)}},
       {"RandomAccessFile::Open",
        [&] { files.AllocateRandomAccessFile()->Open(name, zvfile::TOpenMode::ZV_MUST_EXIST); },
        {Line(10, 405, 1, 3, 1238, Z(mPath) + u"|0|"), Line(10, 405, 3, 1, 1240),
         Line(10, 405, 10, 3, 1247)}},
       {"RandomAccessFile::Replace",
        [&] { files.AllocateRandomAccessFile()->Replace(name); },
-       {Line(10, 405, 6, 3, 1243, fields), Line(10, 405, 8, 1, 1245),
-        Line(10, 405, 10, 3, 1247)}},
+       {Line(10, 405, 6, 3, 1243, fields), Line(10, 405, 8, 1, 1245), Line(10, 405, 10, 3, 1247)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,8 +126,7 @@ TEST_F(PlatformFailureTest, AllocationFailures) {
     std::string thrown;
     SLogLine line;
   } cases[] = {
-      {"CreateFileMgr", [&] { factory.CreateFileMgr(); }, outOfMemory,
-       Line(10, 401, 1, 1, 1215)},
+      {"CreateFileMgr", [&] { factory.CreateFileMgr(); }, outOfMemory, Line(10, 401, 1, 1, 1215)},
       {"AllocateReadFile", [&] { files.AllocateReadFile(); }, outOfMemory,
        Line(10, 402, 1, 1, 1217)},
       {"AllocateWriteFile", [&] { files.AllocateWriteFile(); }, outOfMemory,

@@ -129,23 +129,30 @@ TEST_F(StatisticsManagerTest, EventsBeforeTheFirstWiFiEventAreDroppedWithAWarnin
     std::function<void()> call;
     std::vector<SLogLine> lines;
   } cases[] = {
-      {"InternetEvent", [&] { mManager.InternetEvent(1, 2, &mAp); },
+      {"InternetEvent",
+       [&] { mManager.InternetEvent(1, 2, &mAp); },
        {L(3, 1270, u"1|2|"), L(2, 1271)}},
-      {"DisconnectEvent", [&] { mManager.DisconnectEvent(1, 2, 3, 4, &mAp, true); },
+      {"DisconnectEvent",
+       [&] { mManager.DisconnectEvent(1, 2, 3, 4, &mAp, true); },
        {L(3, 1267, u"1|2|3|4|1|"), L(2, 1268)}},
       {"SyncTime", [&] { mManager.SyncTime(-5); }, {L(3, 1274, u"-5|"), L(2, 1275)}},
-      {"CnrChange", [&] { mManager.CnrChange(1LL << 40); },
+      {"CnrChange",
+       [&] { mManager.CnrChange(1LL << 40); },
        {L(3, 1278, u"1099511627776|"), L(2, 1279)}},
       {"CnuChange", [&] { mManager.CnuChange(9); }, {L(3, 1282, u"9|"), L(2, 1283)}},
       {"ConnectedDevices", [&] { mManager.ConnectedDevices(3); }, {L(3, 1286, u"3|"), L(2, 1287)}},
-      {"ConnectedDeviceFilter", [&] { mManager.ConnectedDeviceFilter(kMac); },
+      {"ConnectedDeviceFilter",
+       [&] { mManager.ConnectedDeviceFilter(kMac); },
        {L(3, 1290, u"00-11-22-33-44-C5|197|"), L(2, 1291)}},
       {"Bandwidth", [&] { mManager.Bandwidth(4096); }, {L(3, 1294, u"4096|"), L(2, 1295)}},
-      {"BehaviorReportDone", [&] { mManager.BehaviorReportDone(true); },
+      {"BehaviorReportDone",
+       [&] { mManager.BehaviorReportDone(true); },
        {L(3, 1298, u"1|"), L(2, 1299)}},
-      {"PremiumLoginFailure", [&] { mManager.PremiumLoginFailure(12, u"Caf\u00E9 spot", -1); },
+      {"PremiumLoginFailure",
+       [&] { mManager.PremiumLoginFailure(12, u"Caf\u00E9 spot", -1); },
        {L(3, 1302, u"12|Caf\u00E9 spot|-1|"), L(2, 1303)}},
-      {"PremiumLoginSuccess", [&] { mManager.PremiumLoginSuccess(12, u"spot"); },
+      {"PremiumLoginSuccess",
+       [&] { mManager.PremiumLoginSuccess(12, u"spot"); },
        {L(3, 1306, u"12|spot|"), L(2, 1307)}},
   };
   for (const Case& c : cases) {
@@ -208,22 +215,21 @@ TEST_F(StatisticsManagerTest, InternetEventSendsTheConnectingResultOncePerConnec
     CLogCapture capture;
     mManager.InternetEvent(300, 400, &mAp);
     const std::vector<SLogLine> lines = {
-        L(3, 1270, u"300|400|"), L(3, 1336, u"300|400|"),
+        L(3, 1270, u"300|400|"),
+        L(3, 1336, u"300|400|"),
         L(3, 1331, u"1|"),  // whether an access point was given, never its address
         L(3, 1333, u"00-11-22-33-44-C5|"),
     };
     EXPECT_EQ(capture.Lines(), lines);
-    EXPECT_EQ(mRecorder->Notes(),
-              (Notes{"TrafficWiFi 300/400",
-                     "ZavoConnectingResult result=1 bssid=00-11-22-33-44-C5"}));
+    EXPECT_EQ(mRecorder->Notes(), (Notes{"TrafficWiFi 300/400",
+                                         "ZavoConnectingResult result=1 bssid=00-11-22-33-44-C5"}));
   }
   mRecorder->Clear();
   {
     CLogCapture capture;
     mManager.InternetEvent(500, 600, &mAp);
-    EXPECT_EQ(capture.Lines(),
-              (std::vector<SLogLine>{L(3, 1270, u"500|600|"), L(3, 1336, u"500|600|"),
-                                     L(3, 1272)}));
+    EXPECT_EQ(capture.Lines(), (std::vector<SLogLine>{L(3, 1270, u"500|600|"),
+                                                      L(3, 1336, u"500|600|"), L(3, 1272)}));
     EXPECT_EQ(mRecorder->Notes(), Notes{"TrafficWiFi 500/600"});
   }
 }
@@ -335,9 +341,18 @@ TEST_F(StatisticsManagerTest, WithoutBehaviourManagerEveryDeliveryIsAnError) {
   zavo::cl::ReqBehavior report;
   EXPECT_FALSE(manager.GetStatisticsReport(report));
   const std::vector<SLogLine> lines = {
-      L(3, 1262, u"1|2|0|0|1|1|"), L(3, 1263), L(3, 1314, u"1|2|0|0|0|1|1|"), L(1, 1317),
-      L(3, 1264, u"2|0|"),          L(3, 1265), L(3, 1323, u"1|"),            L(1, 1325),
-      L(3, 1327, u"1|2|0|"),        L(1, 1329), L(3, 1278, u"5|"),            L(1, 1280),
+      L(3, 1262, u"1|2|0|0|1|1|"),
+      L(3, 1263),
+      L(3, 1314, u"1|2|0|0|0|1|1|"),
+      L(1, 1317),
+      L(3, 1264, u"2|0|"),
+      L(3, 1265),
+      L(3, 1323, u"1|"),
+      L(1, 1325),
+      L(3, 1327, u"1|2|0|"),
+      L(1, 1329),
+      L(3, 1278, u"5|"),
+      L(1, 1280),
       L(1, 1310),
   };
   EXPECT_EQ(capture.Lines(), lines);
@@ -358,8 +373,8 @@ TEST_F(StatisticsManagerTest, ExceptionsOfTheBehaviourManagerAreTracedNotThrown)
     if (line.level == LTDL_ERROR) errors.push_back(line.message);
   }
   // Every step failed on its own; the later steps still ran.
-  EXPECT_EQ(errors, (std::vector<int32_t>{1318, 1326, 1330, 1339, 1335, 1343, 1339, 1322, 1297,
-                                          1313}));
+  EXPECT_EQ(errors,
+            (std::vector<int32_t>{1318, 1326, 1330, 1339, 1335, 1343, 1339, 1322, 1297, 1313}));
 }
 
 TEST_F(StatisticsManagerTest, ReportFromTheBehaviourManager) {
