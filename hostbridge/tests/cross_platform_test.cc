@@ -12,11 +12,13 @@
 #include <set>
 
 #include "support/hostbridge_testing.h"
+#include "support/installed_services.h"
 #include "support/probe_process.h"
 
 namespace {
 
 using contracts_testing::Sandbox;
+using hostbridge_testing::InstalledServices;
 using hostbridge_testing::ProbeProcess;
 using hostbridge_testing::RunProbe;
 using Lines = std::vector<std::string>;
@@ -142,26 +144,6 @@ TEST_F(CrossPlatformTest, EnableAndDisableTheStatisticsLog) {
   EXPECT_EQ(out, (Lines{"level 0", "level 2", "level 0"}));
 }
 
-// The services a statistics manager of this test process needs, for the time it lives.
-class InstalledServices {
- public:
-  InstalledServices() {
-    zvlogger::Log::SetLogger(&mLogger);
-    zvfile::FileGlobals::SetFactory(&mFiles);
-    zvthrd::ThreadsGlobals::SetFactory(&mThreads);
-  }
-  ~InstalledServices() {
-    zvlogger::Log::Release(mLogger);
-    zvfile::FileGlobals::SetFactory(nullptr);
-    zvthrd::ThreadsGlobals::SetFactory(nullptr);
-  }
-
- private:
-  CZavoLoggerFactory mLogger;
-  CZavoFileFactory mFiles;
-  CZavoThreadFactory mThreads;
-};
-
 // One process at a time uses an install folder: a second one gets no behaviour manager and
 // says why.
 TEST_F(CrossPlatformTest, ASecondProcessOnTheInstallFolderIsRefused) {
@@ -208,6 +190,79 @@ TEST_F(CrossPlatformTest, TerminateGivesUpTheInstallFolder) {
     probe.Finish();
     EXPECT_EQ(probe.ExitCode(), 0);
   }
+}
+
+// The engine calls from four threads at once: nothing hangs, every login is stored once, and
+// the report holds the start, the logins and the measurements of the connections.
+TEST_F(CrossPlatformTest, FourThreadsThroughTheFacade) {
+  fs::create_directories(mNet);
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 25;
+  int exitCode = -1;
+  const Lines out =
+      RunProbe(Commands({"threads", std::to_string(kThreads), std::to_string(kRounds), "report"}),
+               &exitCode);
+  EXPECT_EQ(exitCode, 0);
+  const Lines reports = Only(out, "report ");
+  ASSERT_EQ(reports.size(), 1u);
+  int filled = 0, measurements = 0, events = 0;
+  ASSERT_EQ(std::sscanf(reports[0].c_str(), "report %d %d %d", &filled, &measurements, &events), 3);
+  EXPECT_EQ(filled, 1);
+  EXPECT_GE(measurements, 1);
+  EXPECT_LE(measurements, kThreads * kRounds);
+
+  std::multiset<long long> logins;
+  int starts = 0, others = 0;
+  for (const std::string& line : Only(out, "event ")) {
+    int type = 0;
+    long long cnr = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "event %d %lld", &type, &cnr), 2);
+    if (type == 10) {
+      logins.insert(cnr);
+    } else if (type == 2) {
+      ++starts;
+    } else {
+      ++others;
+    }
+  }
+  std::multiset<long long> want;
+  for (int t = 0; t < kThreads; ++t) {
+    for (int r = 0; r < kRounds; ++r) want.insert(t * 1000 + r);
+  }
+  EXPECT_EQ(logins, want);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(others, 0);
+  EXPECT_EQ(events, starts + static_cast<int>(logins.size()));
+}
+
+// After DisableLog the statistics library writes nothing; after EnableLog its error and
+// information lines (unit 403) reach the log again, its debug lines do not.
+TEST_F(CrossPlatformTest, WhatReachesTheLog) {
+  fs::create_directories(mNet);
+  mBox.Unset("ZAVO_LOG_LEVEL");
+  const Lines out = RunProbe(Commands(
+      {"start", "wifi", "lines", "disable", "internet", "lines", "enable", "disconnect", "lines"}));
+  std::vector<Lines> parts(1);
+  for (const std::string& line : out) {
+    if (line == "end lines") {
+      parts.emplace_back();
+    } else if (line.rfind("line 10 403 ", 0) == 0) {
+      parts.back().push_back(line);
+    }
+  }
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_TRUE(parts[1].empty()) << testing::PrintToString(parts[1]);
+  ASSERT_FALSE(parts[2].empty());
+  for (const std::string& line : parts[2]) {
+    EXPECT_TRUE(line.rfind("line 10 403 1 3 0 ", 0) == 0 ||
+                line.rfind("line 10 403 1 1 0 ", 0) == 0)
+        << line;
+  }
+  EXPECT_NE(std::find_if(parts[2].begin(), parts[2].end(),
+                         [](const std::string& l) {
+                           return l.find("TrafficWiFi notification") != std::string::npos;
+                         }),
+            parts[2].end());
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 //   enable | disable   EnableLog / DisableLog, then "level <Log::mLevel>"
 //   terminate      Terminate()
 //   registries     what DiskIo, Tasking and TraceLog hold: "registries <file> <thread> <logger>"
-//   lines          the captured lines so far: "line module unit site level message fields"
+//   threads <n> <rounds>   n threads at once, each <rounds> times: WiFiEvent, InternetEvent,
+//                  PremiumLoginSuccess (cnr thread * 1000 + round), DisconnectEvent
+//   lines          the captured lines so far: "line module unit site level message fields",
+//                  then "end lines"
 //   wait           prints "ready" and waits until its standard input closes
 //   at-exit        after the facade's destruction at exit, prints "exit" and the registries
 #include <diskio/file_globals.h>
@@ -28,6 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,24 @@ void PrintLines() {
     std::printf("line %d %d %d %d %d %s\n", l.module, l.unit, l.site, l.level, l.message,
                 l.fields.ToUtf8().c_str());
   }
+  std::printf("end lines\n");
+}
+
+void RunThreads(int count, int rounds) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < count; ++t) {
+    threads.emplace_back([t, rounds] {
+      SAPInfo ap(t + 1, CMacAddr({0x00, 0x11, 0x22, 0x33, 0x44, static_cast<uint8_t>(t)}), false);
+      CCrossPlatform& bridge = CCrossPlatform::GetInstance();
+      for (int r = 0; r < rounds; ++r) {
+        bridge.WiFiEvent(r * 10, r * 10, 0, 0, true, true, &ap);
+        bridge.InternetEvent(r * 10 + 5, r * 10 + 5, &ap);
+        bridge.PremiumLoginSuccess(t * 1000 + r, u"spot");
+        bridge.DisconnectEvent(r * 10 + 9, r * 10 + 9, 0, 0, &ap, false);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 void AtExit() {
@@ -117,6 +140,11 @@ int main(int argc, char** argv) {
       std::printf("level %d\n", zvlogger::Log::mLevel.load());
     } else if (command == "terminate") {
       CCrossPlatform::GetInstance().Terminate();
+    } else if (command == "threads" && i + 2 < argc) {
+      const int count = std::atoi(argv[i + 1]);
+      const int rounds = std::atoi(argv[i + 2]);
+      i += 2;
+      RunThreads(count, rounds);
     } else if (command == "registries") {
       PrintRegistries("registries");
     } else if (command == "lines") {

@@ -5,6 +5,7 @@
 #include <sharedbase/mac_addr.h>
 #include <statestore/runtime_database.h>
 #include <statestore/topology.h>
+#include <usagestats_testing/report_view.h>
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "support/hostbridge_testing.h"
+#include "support/installed_services.h"
 #include "support/recording_manager.h"
 
 namespace {
@@ -468,6 +470,106 @@ TEST_F(StatisticsManagerTest, FourThreadsAtOnce) {
     EXPECT_EQ(notes[i + 1].rfind("TrafficWiFi", 0), 0u);
     EXPECT_EQ(notes[i + 2], "WiFiNetworkDisconnected");
   }
+}
+
+}  // namespace
+
+namespace {
+
+using hostbridge_testing::InstalledServices;
+
+std::vector<int32_t> EventTypes(const usagestats_testing::ReportView& view) {
+  std::vector<int32_t> types;
+  for (const auto& e : view.events) types.push_back(e.recType);
+  return types;
+}
+
+// With the services installed the statistics manager builds the real behaviour manager over
+// the install folder's store.
+class StatisticsOnTheStoreTest : public StatisticsManagerTest {
+ protected:
+  usagestats_testing::ReportView Report(CStatisticsManager& manager) {
+    zavo::cl::ReqBehavior report;
+    EXPECT_TRUE(manager.GetStatisticsReport(report));
+    return usagestats_testing::ViewOf(report);
+  }
+
+  InstalledServices mServices;
+};
+
+TEST_F(StatisticsOnTheStoreTest, OneConnectionBecomesOneMeasurement) {
+  CStatisticsManager manager;
+  manager.WiFiEvent(100, 200, 3, 4, true, true, &mAp);
+  manager.InternetEvent(300, 400, &mAp);
+  manager.DisconnectEvent(500, 600, 7, 8, &mAp, false);
+  EXPECT_TRUE(fs::exists(mBox.Home() / "behave_storage.bin"));
+
+  const usagestats_testing::ReportView view = Report(manager);
+  ASSERT_EQ(view.measurements.size(), 1u);
+  const usagestats_testing::MeasureView& m = view.measurements[0];
+  EXPECT_EQ(m.sessType, 0);  // mode 0
+  EXPECT_EQ(m.wifiRx, 400);  // counted from the association
+  EXPECT_EQ(m.wifiTx, 400);
+  EXPECT_EQ(m.cellRx, 4);  // from the counters at start
+  EXPECT_EQ(m.cellTx, 4);
+  EXPECT_EQ(m.bssid, std::string("\x00\x11\x22\x33\x44\xC5", 6));
+  EXPECT_EQ(EventTypes(view), std::vector<int32_t>{2});  // the start
+
+  // Acknowledged: the store is empty.
+  manager.BehaviorReportDone(true);
+  CLogCapture capture;
+  zavo::cl::ReqBehavior report;
+  EXPECT_FALSE(manager.GetStatisticsReport(report));
+  EXPECT_EQ(LinesOf(capture, kUnit), std::vector<SLogLine>{L(3, 1311)});
+}
+
+// The machine property as the real manager takes it: 3 leaves room for the start, one login
+// and the event that marks the limit; 1 is refused and the default of 1000 stays.
+TEST_F(StatisticsOnTheStoreTest, ItemLimitOfTheBehaviourManager) {
+  struct Case {
+    const char* stored;
+    std::vector<SLogLine> lines;
+    std::vector<int32_t> events;
+  } cases[] = {
+      {"3", {L(3, 1260, u"3|")}, {2, 10, 4}},
+      {"1", {L(3, 1260, u"1|"), L(1, 1261)}, {2, 10, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(mBox.Home());
+    fs::create_directories(mBox.Home());
+    ASSERT_TRUE(NSettingsStore::WriteValue(kPropertiesKey, u"MaxRecords", c.stored));
+    CLogCapture capture;
+    CStatisticsManager manager;
+    EXPECT_EQ(LinesOf(capture, kUnit), c.lines);
+    manager.WiFiEvent(1, 1, 0, 0, true, false, nullptr);
+    for (int cnr = 1; cnr <= 3; ++cnr) manager.PremiumLoginSuccess(cnr, u"spot");
+    EXPECT_EQ(EventTypes(Report(manager)), c.events);
+  }
+}
+
+// A second manager on the same install folder, in this process or another, gets no
+// behaviour manager while the first one lives.
+TEST_F(StatisticsOnTheStoreTest, OneManagerPerInstallFolder) {
+  auto first = std::make_unique<CStatisticsManager>();
+  {
+    CLogCapture capture;
+    CStatisticsManager second;
+    zavo::cl::ReqBehavior report;
+    EXPECT_FALSE(second.GetStatisticsReport(report));
+    const CZavoString lockFile = hostbridge_testing::Z(mBox.Home() / "behave.lock");
+    const std::vector<SLogLine> want = {
+        hostbridge_testing::Line(0, kUnit, 1, 1, 1374, lockFile + u"|in use by another process|"),
+        L(1, 1310),
+    };
+    EXPECT_EQ(LinesOf(capture, kUnit), want);
+  }
+  first.reset();
+  CLogCapture capture;
+  CStatisticsManager third;
+  zavo::cl::ReqBehavior report;
+  EXPECT_FALSE(third.GetStatisticsReport(report));
+  EXPECT_EQ(LinesOf(capture, kUnit), std::vector<SLogLine>{L(3, 1311)});  // a manager, no items
 }
 
 }  // namespace
