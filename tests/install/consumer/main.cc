@@ -1,6 +1,7 @@
 // Uses each installed library through its umbrella header, as an outside program would.
 #include <corekit/corekit.h>
 #include <diskio/diskio.h>
+#include <hostbridge/hostbridge.h>
 #include <msgcodec/msgcodec.h>
 #include <netkinds/netkinds.h>
 #include <oslayer/oslayer.h>
@@ -139,6 +140,16 @@ bool UseUsageStats() {
   return pending->Count() == 1 && pending->Measurements().get(0)->sessType == 3;
 }
 
+// The host bridge's services, without the process-wide facade (which would use the real
+// install folder).
+bool UseHostBridge() {
+  SPtr<zvthrd::CriticalItf> lock = CZavoThreadFactory().CreateCritical();
+  zvthrd::AutoLocker outer(lock);
+  zvthrd::AutoLocker inner(lock);  // recursive
+  CZavoFileMgr files;
+  return files.FolderExists(u"/") && !files.FileExists(u"/no such file.bin");
+}
+
 }  // namespace
 
 int main() {
@@ -153,6 +164,7 @@ int main() {
       {"NetKinds", UseNetKinds},     {"UsageStats", UseUsageStats},
       {"SignalXml", UseSignalXml},
       {"PipeLink", UsePipeLink},
+      {"HostBridge", UseHostBridge},
   };
   for (const Check& check : checks) {
     if (!check.use()) {
