@@ -16,8 +16,8 @@
 namespace {
 
 void Trace(int32_t site, int32_t message) {
-  hostbridge_internal::TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitCrossPlatform,
-                                 site, LTDL_ERROR, message, u"");
+  hostbridge_internal::TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitCrossPlatform, site,
+                                 LTDL_ERROR, message, u"");
 }
 
 template <class T>
@@ -126,8 +126,8 @@ void CCrossPlatform::InternetEvent(int64_t wifiRx, int64_t wifiTx, SAPInfo* ap) 
   Forward(u"InternetEvent", [&](CStatisticsManager& m) { m.InternetEvent(wifiRx, wifiTx, ap); });
 }
 
-void CCrossPlatform::DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx,
-                                     int64_t cellTx, SAPInfo* ap, bool shutdown) {
+void CCrossPlatform::DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx,
+                                     SAPInfo* ap, bool shutdown) {
   Forward(u"DisconnectEvent", [&](CStatisticsManager& m) {
     m.DisconnectEvent(wifiRx, wifiTx, cellRx, cellTx, ap, shutdown);
   });

@@ -151,8 +151,8 @@ bool CStatisticsManager::IsLanOrAdHoc(const SAPInfo* ap) const {
   return CRuntimeDatabase::GetInstance().IsLanConnected() || (ap && ap->IsAdHoc());
 }
 
-void CStatisticsManager::WiFiEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx,
-                                   int64_t cellTx, bool modeFlag, bool connected, SAPInfo* ap) {
+void CStatisticsManager::WiFiEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx,
+                                   bool modeFlag, bool connected, SAPInfo* ap) {
   Trace(1262, LTDL_INFO, u"%I64d|%I64d|%I64d|%I64d|%d|%d|", wifiRx, wifiTx, cellRx, cellTx,
         modeFlag, connected);
   // One engine call's notifications reach the behaviour manager together, and the flags
@@ -187,8 +187,7 @@ void CStatisticsManager::WiFiEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellR
 
 void CStatisticsManager::DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx,
                                          int64_t cellTx, SAPInfo* ap, bool shutdown) {
-  Trace(1267, LTDL_INFO, u"%I64d|%I64d|%I64d|%I64d|%d|", wifiRx, wifiTx, cellRx, cellTx,
-        shutdown);
+  Trace(1267, LTDL_INFO, u"%I64d|%I64d|%I64d|%I64d|%d|", wifiRx, wifiTx, cellRx, cellTx, shutdown);
   CAutoLock sequence(mLock);
   if (!mStarted) {
     Trace(1268, LTDL_WARNING);
@@ -282,13 +281,11 @@ void CStatisticsManager::BehaviorReportDone(bool success) {
           [&](int64_t time) { return zvbehave::notif::BehaviorReportDone(time, success); });
 }
 
-void CStatisticsManager::PremiumLoginFailure(int64_t cnr, const CZavoString& spotId,
-                                             int reason) {
+void CStatisticsManager::PremiumLoginFailure(int64_t cnr, const CZavoString& spotId, int reason) {
   Trace(1302, LTDL_INFO, u"%I64d|%s|%d|", cnr, spotId, reason);
   if (!mStarted) return Trace(1303, LTDL_WARNING);
-  Deliver(mLock, mBehaviorMgr, 1304, 1305, [&](int64_t time) {
-    return ZavoPremiumLoginFailure(time, cnr, ToZv(spotId), reason);
-  });
+  Deliver(mLock, mBehaviorMgr, 1304, 1305,
+          [&](int64_t time) { return ZavoPremiumLoginFailure(time, cnr, ToZv(spotId), reason); });
 }
 
 void CStatisticsManager::PremiumLoginSuccess(int64_t cnr, const CZavoString& spotId) {
@@ -320,19 +317,18 @@ bool CStatisticsManager::GetStatisticsReport(zavo::cl::ReqBehavior& report) {
 
 // The steps. Each sends one notification; all but the start step only once started.
 
-void CStatisticsManager::StartStep(int64_t wifiRx, int64_t wifiTx, int64_t cellRx,
-                                   int64_t cellTx, bool modeFlag, bool connected, SAPInfo* ap) {
+void CStatisticsManager::StartStep(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx,
+                                   bool modeFlag, bool connected, SAPInfo* ap) {
   const int64_t cnr = ap ? ap->GetCNRID() : 0;
   Trace(1314, LTDL_INFO, u"%I64d|%I64d|%I64d|%I64d|%I64d|%d|%d|", wifiRx, wifiTx, cellRx, cellTx,
         cnr, modeFlag, connected);
   if (mStarted) return Trace(1315, LTDL_WARNING);
   Deliver(mLock, mBehaviorMgr, 1317, 1318, [&](int64_t time) {
     if (ap) Trace(1316, LTDL_INFO, u"%s|", ap->GetMacAddress().ToString());
-    return ZavoStart(time,
-                     connected ? TWiFiState::WIFI_STATE_CONNECTING : TWiFiState::WIFI_STATE_ON,
-                     zvbehave::Traffic(wifiRx, wifiTx), cnr, ModeOf(modeFlag),
-                     WrappingSum(cellRx, cellTx) > 0, zvbehave::Traffic(cellRx, cellTx),
-                     BssidOf(ap));
+    return ZavoStart(
+        time, connected ? TWiFiState::WIFI_STATE_CONNECTING : TWiFiState::WIFI_STATE_ON,
+        zvbehave::Traffic(wifiRx, wifiTx), cnr, ModeOf(modeFlag), WrappingSum(cellRx, cellTx) > 0,
+        zvbehave::Traffic(cellRx, cellTx), BssidOf(ap));
   });
 }
 
@@ -353,9 +349,8 @@ void CStatisticsManager::ApStartStep(int64_t wifiRx, int64_t wifiTx, SAPInfo* ap
   const int64_t cnr = ap ? ap->GetCNRID() : 0;
   Trace(1327, LTDL_INFO, u"%I64d|%I64d|%I64d|", wifiRx, wifiTx, cnr);
   if (!mStarted) return Trace(1328, LTDL_WARNING);
-  Deliver(mLock, mBehaviorMgr, 1329, 1330, [&](int64_t time) {
-    return ApStart(time, cnr, zvbehave::Traffic(wifiRx, wifiTx));
-  });
+  Deliver(mLock, mBehaviorMgr, 1329, 1330,
+          [&](int64_t time) { return ApStart(time, cnr, zvbehave::Traffic(wifiRx, wifiTx)); });
 }
 
 void CStatisticsManager::ConnectingResultStep(SAPInfo* ap) {
@@ -364,25 +359,22 @@ void CStatisticsManager::ConnectingResultStep(SAPInfo* ap) {
   if (!mStarted) return Trace(1332, LTDL_WARNING);
   Deliver(mLock, mBehaviorMgr, 1334, 1335, [&](int64_t time) {
     if (ap) Trace(1333, LTDL_INFO, u"%s|", ap->GetMacAddress().ToString());
-    return ZavoConnectingResult(time,
-                                ap ? TConnectingResult::CONNECTING_SUCCEEDED
-                                   : TConnectingResult::CONNECTING_FAILED,
-                                BssidOf(ap));
+    return ZavoConnectingResult(
+        time, ap ? TConnectingResult::CONNECTING_SUCCEEDED : TConnectingResult::CONNECTING_FAILED,
+        BssidOf(ap));
   });
 }
 
 void CStatisticsManager::WiFiTrafficStep(int64_t rx, int64_t tx) {
   Trace(1336, LTDL_INFO, u"%I64d|%I64d|", rx, tx);
   if (!mStarted) return Trace(1337, LTDL_WARNING);
-  Deliver(mLock, mBehaviorMgr, 1338, 1339,
-          [&](int64_t time) { return TrafficWiFi(time, rx, tx); });
+  Deliver(mLock, mBehaviorMgr, 1338, 1339, [&](int64_t time) { return TrafficWiFi(time, rx, tx); });
 }
 
 void CStatisticsManager::CellTrafficStep(int64_t rx, int64_t tx) {
   Trace(1340, LTDL_INFO, u"%I64d|%I64d|", rx, tx);
   if (!mStarted) return Trace(1341, LTDL_WARNING);
-  Deliver(mLock, mBehaviorMgr, 1342, 1343,
-          [&](int64_t time) { return TrafficCell(time, rx, tx); });
+  Deliver(mLock, mBehaviorMgr, 1342, 1343, [&](int64_t time) { return TrafficCell(time, rx, tx); });
 }
 
 void CStatisticsManager::NetworkDisconnectedStep() {

@@ -12,8 +12,8 @@ using hostbridge_internal::TraceLine;
 template <class... Args>
 void Trace(int32_t site, int32_t level, int32_t message, const char16_t* format,
            const Args&... args) {
-  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitFileFactory, site, level, message,
-            format, args...);
+  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitFileFactory, site, level, message, format,
+            args...);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 using hostbridge_internal::TraceLine;
 
 void Trace(int32_t site, int32_t message) {
-  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitLoggerFactory, site, LTDL_ERROR,
-            message, u"");
+  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitLoggerFactory, site, LTDL_ERROR, message,
+            u"");
 }
 
 }  // namespace

@@ -29,9 +29,7 @@ CZavoRandomAccessFile::~CZavoRandomAccessFile() {
   delete mFile;
 }
 
-int CZavoRandomAccessFile::AddRef() const {
-  return NSystemFunc::InterLockedIncrement(&mRefCount);
-}
+int CZavoRandomAccessFile::AddRef() const { return NSystemFunc::InterLockedIncrement(&mRefCount); }
 
 int CZavoRandomAccessFile::Release() const {
   const int count = NSystemFunc::InterLockedDecrement(&mRefCount);

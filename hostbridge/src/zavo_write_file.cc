@@ -15,8 +15,8 @@ using zvlang::CZvString;
 template <class... Args>
 void Trace(int32_t site, int32_t level, int32_t message, const char16_t* format,
            const Args&... args) {
-  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitWriteFile, site, level, message,
-            format, args...);
+  TraceLine(LTM_CROSS_PLATFORM, hostbridge_internal::kUnitWriteFile, site, level, message, format,
+            args...);
 }
 
 }  // namespace

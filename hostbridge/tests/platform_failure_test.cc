@@ -3,9 +3,12 @@
 // and the global allocation functions, so it is a program of its own.
 #include <dlfcn.h>
 #include <hostbridge/hostbridge.h>
+#include <msgcodec/zavo/cl/behavior.h>
 #include <oslayer/class_factory.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -35,8 +38,8 @@ class NoPlatformObjects {
 IInterface* CClassFactory::GetInterface(EInterfaceType kind) {
   if ((kind == IT_FILE && gNoFile) || (kind == IT_LOCK && gNoLock)) return nullptr;
   using Real = IInterface* (*)(EInterfaceType);
-  static const Real real = reinterpret_cast<Real>(
-      dlsym(RTLD_NEXT, "_ZN13CClassFactory12GetInterfaceE14EInterfaceType"));
+  static const Real real =
+      reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN13CClassFactory12GetInterfaceE14EInterfaceType"));
   return real(kind);
 }
 
@@ -75,16 +78,14 @@ TEST_F(PlatformFailureTest, FilesWithoutPlatformFileRefuseToOpen) {
        {Line(10, 409, 1, 3, 1357, fields), Line(10, 409, 3, 1, 1359), Line(10, 409, 15, 3, 1371)}},
       {"WriteFile::Replace",
        [&] { files.AllocateWriteFile()->Replace(name); },
-       {Line(10, 409, 9, 3, 1365, fields), Line(10, 409, 11, 1, 1367),
-        Line(10, 409, 15, 3, 1371)}},
+       {Line(10, 409, 9, 3, 1365, fields), Line(10, 409, 11, 1, 1367), Line(10, 409, 15, 3, 1371)}},
       {"RandomAccessFile::Open",
        [&] { files.AllocateRandomAccessFile()->Open(name, zvfile::TOpenMode::ZV_MUST_EXIST); },
        {Line(10, 405, 1, 3, 1238, Z(mPath) + u"|0|"), Line(10, 405, 3, 1, 1240),
         Line(10, 405, 10, 3, 1247)}},
       {"RandomAccessFile::Replace",
        [&] { files.AllocateRandomAccessFile()->Replace(name); },
-       {Line(10, 405, 6, 3, 1243, fields), Line(10, 405, 8, 1, 1245),
-        Line(10, 405, 10, 3, 1247)}},
+       {Line(10, 405, 6, 3, 1243, fields), Line(10, 405, 8, 1, 1245), Line(10, 405, 10, 3, 1247)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +126,7 @@ TEST_F(PlatformFailureTest, AllocationFailures) {
     std::string thrown;
     SLogLine line;
   } cases[] = {
-      {"CreateFileMgr", [&] { factory.CreateFileMgr(); }, outOfMemory,
-       Line(10, 401, 1, 1, 1215)},
+      {"CreateFileMgr", [&] { factory.CreateFileMgr(); }, outOfMemory, Line(10, 401, 1, 1, 1215)},
       {"AllocateReadFile", [&] { files.AllocateReadFile(); }, outOfMemory,
        Line(10, 402, 1, 1, 1217)},
       {"AllocateWriteFile", [&] { files.AllocateWriteFile(); }, outOfMemory,
@@ -161,6 +161,42 @@ TEST_F(PlatformFailureTest, LoggerAllocationFailureGivesNull) {
   }
   EXPECT_EQ(logger, nullptr);
   EXPECT_EQ(capture.Lines(), std::vector<SLogLine>{Line(10, 404, 1, 1, 1234)});
+}
+
+// The facade when memory runs out as it is built: it traces the failure, keeps what it built
+// (here nothing), and every later call is harmless. In a child process, so that the process's
+// one facade is built here.
+[[noreturn]] void BuildFacadeWithoutMemory() {
+  CLogCapture capture;
+  {
+    FailingAllocation fail(1);  // the logger factory, the first thing built
+    CCrossPlatform::GetInstance();
+  }
+  CCrossPlatform& bridge = CCrossPlatform::GetInstance();
+  bridge.EnableLog();
+  bridge.DisableLog();
+  bridge.WiFiEvent(1, 2, 3, 4, true, true, nullptr);
+  zavo::cl::ReqBehavior report;
+  const bool filled = bridge.GetStatisticsReport(report);
+  bridge.Terminate();
+  const std::vector<SLogLine> want = {
+      Line(10, 400, 3, 1, 1210),
+      Line(10, 400, 4, 1, 1211),
+      Line(10, 400, 6, 1, 1213),
+  };
+  bool installed = true;
+  try {
+    zvlogger::Log::GetLogger();
+  } catch (const zvlang::IllegalStateException&) {
+    installed = false;
+  }
+  const bool ok = capture.Lines() == want && !filled && !installed;
+  std::fprintf(stderr, ok ? "facade ok\n" : "facade wrong\n");
+  std::exit(ok ? 0 : 1);
+}
+
+TEST_F(PlatformFailureTest, FacadeBuiltWithoutMemory) {
+  EXPECT_EXIT(BuildFacadeWithoutMemory(), testing::ExitedWithCode(0), "facade ok");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sharedbase/mac_addr.h>
 #include <statestore/runtime_database.h>
 #include <statestore/topology.h>
+#include <usagestats_testing/report_view.h>
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "support/hostbridge_testing.h"
+#include "support/installed_services.h"
 #include "support/recording_manager.h"
 
 namespace {
@@ -129,23 +131,30 @@ TEST_F(StatisticsManagerTest, EventsBeforeTheFirstWiFiEventAreDroppedWithAWarnin
     std::function<void()> call;
     std::vector<SLogLine> lines;
   } cases[] = {
-      {"InternetEvent", [&] { mManager.InternetEvent(1, 2, &mAp); },
+      {"InternetEvent",
+       [&] { mManager.InternetEvent(1, 2, &mAp); },
        {L(3, 1270, u"1|2|"), L(2, 1271)}},
-      {"DisconnectEvent", [&] { mManager.DisconnectEvent(1, 2, 3, 4, &mAp, true); },
+      {"DisconnectEvent",
+       [&] { mManager.DisconnectEvent(1, 2, 3, 4, &mAp, true); },
        {L(3, 1267, u"1|2|3|4|1|"), L(2, 1268)}},
       {"SyncTime", [&] { mManager.SyncTime(-5); }, {L(3, 1274, u"-5|"), L(2, 1275)}},
-      {"CnrChange", [&] { mManager.CnrChange(1LL << 40); },
+      {"CnrChange",
+       [&] { mManager.CnrChange(1LL << 40); },
        {L(3, 1278, u"1099511627776|"), L(2, 1279)}},
       {"CnuChange", [&] { mManager.CnuChange(9); }, {L(3, 1282, u"9|"), L(2, 1283)}},
       {"ConnectedDevices", [&] { mManager.ConnectedDevices(3); }, {L(3, 1286, u"3|"), L(2, 1287)}},
-      {"ConnectedDeviceFilter", [&] { mManager.ConnectedDeviceFilter(kMac); },
+      {"ConnectedDeviceFilter",
+       [&] { mManager.ConnectedDeviceFilter(kMac); },
        {L(3, 1290, u"00-11-22-33-44-C5|197|"), L(2, 1291)}},
       {"Bandwidth", [&] { mManager.Bandwidth(4096); }, {L(3, 1294, u"4096|"), L(2, 1295)}},
-      {"BehaviorReportDone", [&] { mManager.BehaviorReportDone(true); },
+      {"BehaviorReportDone",
+       [&] { mManager.BehaviorReportDone(true); },
        {L(3, 1298, u"1|"), L(2, 1299)}},
-      {"PremiumLoginFailure", [&] { mManager.PremiumLoginFailure(12, u"Caf\u00E9 spot", -1); },
+      {"PremiumLoginFailure",
+       [&] { mManager.PremiumLoginFailure(12, u"Caf\u00E9 spot", -1); },
        {L(3, 1302, u"12|Caf\u00E9 spot|-1|"), L(2, 1303)}},
-      {"PremiumLoginSuccess", [&] { mManager.PremiumLoginSuccess(12, u"spot"); },
+      {"PremiumLoginSuccess",
+       [&] { mManager.PremiumLoginSuccess(12, u"spot"); },
        {L(3, 1306, u"12|spot|"), L(2, 1307)}},
   };
   for (const Case& c : cases) {
@@ -208,22 +217,21 @@ TEST_F(StatisticsManagerTest, InternetEventSendsTheConnectingResultOncePerConnec
     CLogCapture capture;
     mManager.InternetEvent(300, 400, &mAp);
     const std::vector<SLogLine> lines = {
-        L(3, 1270, u"300|400|"), L(3, 1336, u"300|400|"),
+        L(3, 1270, u"300|400|"),
+        L(3, 1336, u"300|400|"),
         L(3, 1331, u"1|"),  // whether an access point was given, never its address
         L(3, 1333, u"00-11-22-33-44-C5|"),
     };
     EXPECT_EQ(capture.Lines(), lines);
-    EXPECT_EQ(mRecorder->Notes(),
-              (Notes{"TrafficWiFi 300/400",
-                     "ZavoConnectingResult result=1 bssid=00-11-22-33-44-C5"}));
+    EXPECT_EQ(mRecorder->Notes(), (Notes{"TrafficWiFi 300/400",
+                                         "ZavoConnectingResult result=1 bssid=00-11-22-33-44-C5"}));
   }
   mRecorder->Clear();
   {
     CLogCapture capture;
     mManager.InternetEvent(500, 600, &mAp);
-    EXPECT_EQ(capture.Lines(),
-              (std::vector<SLogLine>{L(3, 1270, u"500|600|"), L(3, 1336, u"500|600|"),
-                                     L(3, 1272)}));
+    EXPECT_EQ(capture.Lines(), (std::vector<SLogLine>{L(3, 1270, u"500|600|"),
+                                                      L(3, 1336, u"500|600|"), L(3, 1272)}));
     EXPECT_EQ(mRecorder->Notes(), Notes{"TrafficWiFi 500/600"});
   }
 }
@@ -335,9 +343,18 @@ TEST_F(StatisticsManagerTest, WithoutBehaviourManagerEveryDeliveryIsAnError) {
   zavo::cl::ReqBehavior report;
   EXPECT_FALSE(manager.GetStatisticsReport(report));
   const std::vector<SLogLine> lines = {
-      L(3, 1262, u"1|2|0|0|1|1|"), L(3, 1263), L(3, 1314, u"1|2|0|0|0|1|1|"), L(1, 1317),
-      L(3, 1264, u"2|0|"),          L(3, 1265), L(3, 1323, u"1|"),            L(1, 1325),
-      L(3, 1327, u"1|2|0|"),        L(1, 1329), L(3, 1278, u"5|"),            L(1, 1280),
+      L(3, 1262, u"1|2|0|0|1|1|"),
+      L(3, 1263),
+      L(3, 1314, u"1|2|0|0|0|1|1|"),
+      L(1, 1317),
+      L(3, 1264, u"2|0|"),
+      L(3, 1265),
+      L(3, 1323, u"1|"),
+      L(1, 1325),
+      L(3, 1327, u"1|2|0|"),
+      L(1, 1329),
+      L(3, 1278, u"5|"),
+      L(1, 1280),
       L(1, 1310),
   };
   EXPECT_EQ(capture.Lines(), lines);
@@ -358,8 +375,8 @@ TEST_F(StatisticsManagerTest, ExceptionsOfTheBehaviourManagerAreTracedNotThrown)
     if (line.level == LTDL_ERROR) errors.push_back(line.message);
   }
   // Every step failed on its own; the later steps still ran.
-  EXPECT_EQ(errors, (std::vector<int32_t>{1318, 1326, 1330, 1339, 1335, 1343, 1339, 1322, 1297,
-                                          1313}));
+  EXPECT_EQ(errors,
+            (std::vector<int32_t>{1318, 1326, 1330, 1339, 1335, 1343, 1339, 1322, 1297, 1313}));
 }
 
 TEST_F(StatisticsManagerTest, ReportFromTheBehaviourManager) {
@@ -453,6 +470,106 @@ TEST_F(StatisticsManagerTest, FourThreadsAtOnce) {
     EXPECT_EQ(notes[i + 1].rfind("TrafficWiFi", 0), 0u);
     EXPECT_EQ(notes[i + 2], "WiFiNetworkDisconnected");
   }
+}
+
+}  // namespace
+
+namespace {
+
+using hostbridge_testing::InstalledServices;
+
+std::vector<int32_t> EventTypes(const usagestats_testing::ReportView& view) {
+  std::vector<int32_t> types;
+  for (const auto& e : view.events) types.push_back(e.recType);
+  return types;
+}
+
+// With the services installed the statistics manager builds the real behaviour manager over
+// the install folder's store.
+class StatisticsOnTheStoreTest : public StatisticsManagerTest {
+ protected:
+  usagestats_testing::ReportView Report(CStatisticsManager& manager) {
+    zavo::cl::ReqBehavior report;
+    EXPECT_TRUE(manager.GetStatisticsReport(report));
+    return usagestats_testing::ViewOf(report);
+  }
+
+  InstalledServices mServices;
+};
+
+TEST_F(StatisticsOnTheStoreTest, OneConnectionBecomesOneMeasurement) {
+  CStatisticsManager manager;
+  manager.WiFiEvent(100, 200, 3, 4, true, true, &mAp);
+  manager.InternetEvent(300, 400, &mAp);
+  manager.DisconnectEvent(500, 600, 7, 8, &mAp, false);
+  EXPECT_TRUE(fs::exists(mBox.Home() / "behave_storage.bin"));
+
+  const usagestats_testing::ReportView view = Report(manager);
+  ASSERT_EQ(view.measurements.size(), 1u);
+  const usagestats_testing::MeasureView& m = view.measurements[0];
+  EXPECT_EQ(m.sessType, 0);  // mode 0
+  EXPECT_EQ(m.wifiRx, 400);  // counted from the association
+  EXPECT_EQ(m.wifiTx, 400);
+  EXPECT_EQ(m.cellRx, 4);  // from the counters at start
+  EXPECT_EQ(m.cellTx, 4);
+  EXPECT_EQ(m.bssid, std::string("\x00\x11\x22\x33\x44\xC5", 6));
+  EXPECT_EQ(EventTypes(view), std::vector<int32_t>{2});  // the start
+
+  // Acknowledged: the store is empty.
+  manager.BehaviorReportDone(true);
+  CLogCapture capture;
+  zavo::cl::ReqBehavior report;
+  EXPECT_FALSE(manager.GetStatisticsReport(report));
+  EXPECT_EQ(LinesOf(capture, kUnit), std::vector<SLogLine>{L(3, 1311)});
+}
+
+// The machine property as the real manager takes it: 3 leaves room for the start, one login
+// and the event that marks the limit; 1 is refused and the default of 1000 stays.
+TEST_F(StatisticsOnTheStoreTest, ItemLimitOfTheBehaviourManager) {
+  struct Case {
+    const char* stored;
+    std::vector<SLogLine> lines;
+    std::vector<int32_t> events;
+  } cases[] = {
+      {"3", {L(3, 1260, u"3|")}, {2, 10, 4}},
+      {"1", {L(3, 1260, u"1|"), L(1, 1261)}, {2, 10, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(mBox.Home());
+    fs::create_directories(mBox.Home());
+    ASSERT_TRUE(NSettingsStore::WriteValue(kPropertiesKey, u"MaxRecords", c.stored));
+    CLogCapture capture;
+    CStatisticsManager manager;
+    EXPECT_EQ(LinesOf(capture, kUnit), c.lines);
+    manager.WiFiEvent(1, 1, 0, 0, true, false, nullptr);
+    for (int cnr = 1; cnr <= 3; ++cnr) manager.PremiumLoginSuccess(cnr, u"spot");
+    EXPECT_EQ(EventTypes(Report(manager)), c.events);
+  }
+}
+
+// A second manager on the same install folder, in this process or another, gets no
+// behaviour manager while the first one lives.
+TEST_F(StatisticsOnTheStoreTest, OneManagerPerInstallFolder) {
+  auto first = std::make_unique<CStatisticsManager>();
+  {
+    CLogCapture capture;
+    CStatisticsManager second;
+    zavo::cl::ReqBehavior report;
+    EXPECT_FALSE(second.GetStatisticsReport(report));
+    const CZavoString lockFile = hostbridge_testing::Z(mBox.Home() / "behave.lock");
+    const std::vector<SLogLine> want = {
+        hostbridge_testing::Line(0, kUnit, 1, 1, 1374, lockFile + u"|in use by another process|"),
+        L(1, 1310),
+    };
+    EXPECT_EQ(LinesOf(capture, kUnit), want);
+  }
+  first.reset();
+  CLogCapture capture;
+  CStatisticsManager third;
+  zavo::cl::ReqBehavior report;
+  EXPECT_FALSE(third.GetStatisticsReport(report));
+  EXPECT_EQ(LinesOf(capture, kUnit), std::vector<SLogLine>{L(3, 1311)});  // a manager, no items
 }
 
 }  // namespace

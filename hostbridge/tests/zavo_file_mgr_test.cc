@@ -81,7 +81,7 @@ TEST_F(FileMgrTest, MkParentDirCreatesTheFolderBeforeTheLastSeparator) {
   const std::string work = mWork.string();
   struct Case {
     std::string path;
-    std::string parent;   // as traced and created
+    std::string parent;  // as traced and created
     fs::path created;
   } cases[] = {
       {work + "\\a\\b\\behave_storage.bin", work + "\\a\\b", mWork / "a" / "b"},

@@ -263,8 +263,7 @@ TEST_F(FilesTest, OpeningTwiceIsRefusedAndKeepsTheFirstFile) {
       {"RandomAccessFile::Open", [&] { random->Open(mName, zvfile::TOpenMode::ZV_MUST_EXIST); },
        [&] { random->Open(Zv(other), zvfile::TOpenMode::ZV_MUST_EXIST); },
        [&] { EXPECT_EQ(random->ReadInt8(), 'A'); }, Line(10, kRandom, 2, 1, 1239)},
-      {"RandomAccessFile::Replace",
-       [&] { random->Open(mName, zvfile::TOpenMode::ZV_MUST_EXIST); },
+      {"RandomAccessFile::Replace", [&] { random->Open(mName, zvfile::TOpenMode::ZV_MUST_EXIST); },
        [&] { random->Replace(Zv(other)); }, [&] { EXPECT_EQ(random->ReadInt8(), 'A'); },
        Line(10, kRandom, 7, 1, 1244)},
   };

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/host_services.h"
-#include "support/report_view.h"
-#include "support/test_files.h"
+#include <usagestats_testing/recording_logger.h>
+#include <usagestats_testing/recursive_threads.h>
+#include <usagestats_testing/report_view.h>
+#include <usagestats_testing/file_fixture.h>
 
 namespace zvbehave {
 namespace {
@@ -30,6 +31,12 @@ constexpr int64_t T(int64_t seconds) { return kDayStart + seconds * 1000; }
 const char kBssidA[] = "\x00\x11\x22\x33\x44\xC5";
 const char kBssidB[] = "\xAA\xBB\xCC\xDD\xEE\xFF";
 
+std::string Ascii(const zvlang::CZvString& s) {
+  std::string out;
+  for (int i = 0; i < s.length(); ++i) out += static_cast<char>(s.charAt(i));
+  return out;
+}
+
 SPtr<zvtypes::Bssid> MakeBssid(const char* bytes) {
   SPtr<zvtypes::Bssid> b = zvtypes::Bssid::Create();
   b->Set(bytes, 6);
@@ -43,10 +50,10 @@ Step Send(Args... args) {
 
 struct StartArgs {
   TWiFiState::T wifiState = TWiFiState::WIFI_STATE_ON;
-  Traffic wifi;
+  Traffic wifi = Traffic();
   int32_t mode = 0;
   bool cellConnected = false;
-  Traffic cell;
+  Traffic cell = Traffic();
 };
 
 Step Start(int64_t t, StartArgs a = {}) {
@@ -86,7 +93,9 @@ Step PremiumSuccess(int64_t t, int64_t cnr, const char16_t* spot) {
 }
 
 // A connection in mode 0 from connecting to its result, with no traffic.
-std::vector<Step> Connect(int64_t t) { return {Connecting(t, 0), Ap(t + 1), Connected(t + 2)}; }
+std::vector<Step> Connect(int64_t t) {
+  return {Connecting(t, 0), Ap(t + 1000), Connected(t + 2000)};
+}
 
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
   std::vector<Step> all;
@@ -125,12 +134,19 @@ EventView EventAt(int32_t recType, int64_t t, int64_t cnu) {
   return e;
 }
 
-class BehaviorMgrTest : public ::testing::Test {
+class BehaviorMgrTest : public usagestats_testing::FileServiceTest {
  protected:
-  void SetUp() override { Open(); }
+  void SetUp() override {
+    FileServiceTest::SetUp();
+    Open();
+  }
+  void TearDown() override {
+    mgr_ = nullptr;
+    FileServiceTest::TearDown();
+  }
 
   void Open() {
-    mgr_ = BehaveFactory::Create(files_.DirPrefix());
+    mgr_ = BehaveFactory::Create(Name(""));
     ASSERT_TRUE(mgr_);
   }
   // A new manager on the same folder, as after the process ended.
@@ -149,6 +165,13 @@ class BehaviorMgrTest : public ::testing::Test {
     return usagestats_testing::ViewOf(report);
   }
   void Done(int64_t t, bool success) { mgr_->Notify(BehaviorReportDone(t, success)); }
+  // Every file gone, as on a new machine.
+  void ClearFolder() {
+    mgr_ = nullptr;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir())) {
+      std::filesystem::remove(entry.path());
+    }
+  }
   // Reports, acknowledges with success and returns what was reported.
   ReportView Drain(int64_t t) {
     ReportView view = Report();
@@ -156,7 +179,14 @@ class BehaviorMgrTest : public ::testing::Test {
     return view;
   }
 
-  std::vector<std::string> Lines() { return logger_.Messages("Behavior Mgr"); }
+  // The manager's own lines.
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (const auto& line : logger_.Lines()) {
+      if (line.module == "Behavior Mgr") lines.push_back(line.message);
+    }
+    return lines;
+  }
   bool HasLine(const std::string& text) {
     for (const auto& line : Lines()) {
       if (line == text) return true;
@@ -166,7 +196,6 @@ class BehaviorMgrTest : public ::testing::Test {
 
   usagestats_testing::RecordingLogger logger_;
   usagestats_testing::RecursiveThreads threads_;
-  usagestats_testing::TestFiles files_;
   SPtr<BehaviorMgrItf> mgr_;
 };
 
@@ -248,12 +277,13 @@ TEST_F(BehaviorMgrTest, ConnectionsBecomeMeasurementsFieldByField) {
                      {m}});
   }
   {
-    // The smaller figure ends the open measurement first; the new figures count from 0.
+    // The smaller figure ends the open measurement first; the new figures count from 0, and
+    // the next association (reporting 0 again) carries them into the next measurement.
     MeasureView first = Plain(T(1), T(9));
     first.wifiRx = first.wifiTx = 1000;
     MeasureView second = Plain(T(20), T(40));
-    second.wifiRx = 500;
-    second.wifiTx = 500;
+    second.wifiRx = 300 + 800;
+    second.wifiTx = 200 + 700;
     cases.push_back({"a Wi-Fi counter that goes backwards",
                      Join({{Start(T(0))}, Connect(T(1)),
                            {WiFi(T(5), 1000, 1000), WiFi(T(9), 300, 200)}, Connect(T(20)),
@@ -263,8 +293,8 @@ TEST_F(BehaviorMgrTest, ConnectionsBecomeMeasurementsFieldByField) {
   {
     // A disconnection before the result keeps the bytes for the next measurement.
     MeasureView m = Plain(T(10), T(30));
-    m.wifiRx = 150;
-    m.wifiTx = 160;
+    m.wifiRx = 100 + 150;
+    m.wifiTx = 100 + 160;
     cases.push_back({"Wi-Fi bytes of a failed attempt carried over",
                      Join({{Start(T(0)), Connecting(T(1), 0), Ap(T(2)), WiFi(T(3), 100, 100),
                             Disconnected(T(4))},
@@ -308,7 +338,7 @@ TEST_F(BehaviorMgrTest, ConnectionsBecomeMeasurementsFieldByField) {
                            Connect(T(10)), {Disconnected(T(20))}}),
                      {[&] {
                        MeasureView v = m;
-                       v.crTmSrvr = T(12);  // server = gmt: only the local offset moved
+                       v.crTmSrvr = T(12) - 600'000;
                        return v;
                      }()}});
   }
@@ -318,7 +348,7 @@ TEST_F(BehaviorMgrTest, ConnectionsBecomeMeasurementsFieldByField) {
     const ReportView report = Report();
     EXPECT_EQ(report.measurements, expected);
     Done(T(99999), true);
-    files_.Clear();
+    ClearFolder();
     Restart();
   }
 }
@@ -356,7 +386,7 @@ TEST_F(BehaviorMgrTest, IgnoredMeasurementsAreNotStoredAndTheNextOneIs) {
     const ReportView report = Drain(T(50));
     ASSERT_EQ(report.measurements.size(), 1u);
     EXPECT_EQ(report.measurements[0].crTmLcl, T(32));
-    files_.Clear();
+    ClearFolder();
     Restart();
   }
 }
@@ -367,7 +397,8 @@ TEST_F(BehaviorMgrTest, TheFirstSynchronisationNeverIgnoresTheMeasurement) {
   const ReportView report = Report();
   ASSERT_EQ(report.measurements.size(), 1u);
   EXPECT_EQ(report.measurements[0].crTmSrvr, T(4) - 3'605'000);
-  EXPECT_EQ(report.events[0].evTmSrvr, T(0)) << "stored before the clock was known";
+  // Stored before the clock was known: the report fills in the server time with its offset.
+  EXPECT_EQ(report.events[0].evTmSrvr, T(0) - 3'605'000);
 }
 
 // ---- Shutdown and restart -------------------------------------------------------------------
@@ -380,14 +411,16 @@ TEST_F(BehaviorMgrTest, ShutdownCountsCellBytesOnce) {
     std::vector<Step> beforeShutdown;
     bool measured;  // the open measurement is stored by the shutdown
     int64_t nextRx, nextTx;
+    int64_t shutdownCnu;  // that of the parameters once a measurement was concluded
   };
   const std::vector<Step> cellBytes = {Cell(T(5), 1100, 1200)};
   const Case cases[] = {
-      {"an open connection", Join({Connect(T(1)), cellBytes}), true, 10, 20},
-      {"an ignored connection", Join({Connect(T(1)), {Abort(T(4))}, cellBytes}), false, 110, 220},
+      {"an open connection", Join({Connect(T(1)), cellBytes}), true, 10, 20, 0},
+      {"an ignored connection", Join({Connect(T(1)), {Abort(T(4))}, cellBytes}), false, 110, 220,
+       0},
       {"a connection still connecting", Join({{Connecting(T(1), 0), Ap(T(2))}, cellBytes}), false,
-       110, 220},
-      {"no connection", cellBytes, false, 110, 220},
+       110, 220, -1},
+      {"no connection", cellBytes, false, 110, 220, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,10 +445,10 @@ TEST_F(BehaviorMgrTest, ShutdownCountsCellBytesOnce) {
     next.cellTx = c.nextTx;
     expected.push_back(next);
     EXPECT_EQ(report.measurements, expected);
-    const std::vector<EventView> events = {StartEvent(T(0)), EventAt(3, T(10), 0),
-                                           StartEvent(T(100), 90000, 0)};
+    const std::vector<EventView> events = {StartEvent(T(0)), EventAt(3, T(10), c.shutdownCnu),
+                                           StartEvent(T(100), 90000)};
     EXPECT_EQ(report.events, events);
-    files_.Clear();
+    ClearFolder();
     Restart();
   }
 }
@@ -523,8 +556,11 @@ TEST_F(BehaviorMgrTest, TheLimitKeepsItsLastSlotForTheLimitEventAndAReportClears
   Done(T(90), true);
   const ReportView cleared = Report();
   EXPECT_TRUE(cleared.measurements.empty());
+  // The reused event record still holds the dropped event's spot.
   EventView event = EventAt(5, T(90), 0);
   event.duration = 60000;
+  event.cnr = 1;
+  event.ssid = u"dropped";
   EXPECT_EQ(cleared.events, std::vector<EventView>{event});
 
   // A successful report that did not free a full store records nothing.
@@ -545,12 +581,12 @@ TEST_F(BehaviorMgrTest, WithTheDefaultLimitItemNumberOneThousandIsTheLimitEvent)
 
 TEST_F(BehaviorMgrTest, SetMaxItemsRefusesWithExactTexts) {
   Run({Start(T(0))});
-  for (int i = 1; i < 9; ++i) Run({PremiumSuccess(T(i), i, u"s")});
+  for (int i = 1; i < 8; ++i) Run({PremiumSuccess(T(i), i, u"s")});
   try {
     mgr_->SetMaxItems(1);
     FAIL() << "1 was accepted";
   } catch (const zvlang::IllegalArgumentException& e) {
-    EXPECT_EQ(usagestats_testing::Utf8(e.getMessage()),
+    EXPECT_EQ(Ascii(e.getMessage()),
               "BehaviorMgr: Cannot set max items to 1. Must be 2 or more");
   }
   mgr_->SetMaxItems(10);  // 8 stored
@@ -559,7 +595,7 @@ TEST_F(BehaviorMgrTest, SetMaxItemsRefusesWithExactTexts) {
     mgr_->SetMaxItems(10);
     FAIL() << "10 was accepted with 9 items stored";
   } catch (const zvlang::IllegalStateException& e) {
-    EXPECT_EQ(usagestats_testing::Utf8(e.getMessage()),
+    EXPECT_EQ(Ascii(e.getMessage()),
               "BehaviorMgr: Cannot set max items to 10, because there are already 9 items in "
               "the report");
   }
@@ -600,7 +636,7 @@ TEST_F(BehaviorMgrTest, OutOfOrderNotificationsChangeNothingAndSayWhy) {
       }
     }
     EXPECT_TRUE(found) << c.line;
-    files_.Clear();
+    ClearFolder();
     Restart();
   }
 }

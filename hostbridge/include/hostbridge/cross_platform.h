@@ -36,8 +36,8 @@ class HOSTBRIDGE_EXPORT CCrossPlatform {
   void WiFiEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx, bool modeFlag,
                  bool connected, SAPInfo* ap);
   void InternetEvent(int64_t wifiRx, int64_t wifiTx, SAPInfo* ap);
-  void DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx,
-                       SAPInfo* ap, bool shutdown);
+  void DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx, SAPInfo* ap,
+                       bool shutdown);
   void SyncTime(int64_t serverMs);
   void CnrChange(int64_t cnr);
   void CnuChange(int64_t cnu);

@@ -43,8 +43,8 @@ class HOSTBRIDGE_EXPORT CStatisticsManager {
   // Internet reachable; the first call of a connection sends its connecting result.
   void InternetEvent(int64_t wifiRx, int64_t wifiTx, SAPInfo* ap);
   // End of a connection, or of the client when shutdown is true.
-  void DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx,
-                       SAPInfo* ap, bool shutdown);
+  void DisconnectEvent(int64_t wifiRx, int64_t wifiTx, int64_t cellRx, int64_t cellTx, SAPInfo* ap,
+                       bool shutdown);
   void SyncTime(int64_t serverMs);
   void CnrChange(int64_t cnr);
   void CnuChange(int64_t cnu);

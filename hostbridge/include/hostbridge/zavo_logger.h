@@ -33,7 +33,6 @@ class HOSTBRIDGE_EXPORT CZavoLoggerFactory : public zvlogger::LoggerFactoryItf {
 class HOSTBRIDGE_EXPORT CZavoLogger : public zvlogger::LoggerItf {
  public:
   CZavoLogger();
-  void Trace(int level, const zvlang::CZvString& module,
-             const zvlang::CZvString& message) override;
+  void Trace(int level, const zvlang::CZvString& module, const zvlang::CZvString& message) override;
   ~CZavoLogger() override;
 };

@@ -1,6 +1,7 @@
 // Uses each installed library through its umbrella header, as an outside program would.
 #include <corekit/corekit.h>
 #include <diskio/diskio.h>
+#include <hostbridge/hostbridge.h>
 #include <msgcodec/msgcodec.h>
 #include <netkinds/netkinds.h>
 #include <oslayer/oslayer.h>
@@ -91,6 +92,16 @@ bool UseTraceLog() {
 
 bool UseNetKinds() { return zvtypes::Bssid::Create()->toString().equals(u"00-00-00-00-00-00"); }
 
+// The host bridge's services, without the process-wide facade (which would use the real
+// install folder).
+bool UseHostBridge() {
+  SPtr<zvthrd::CriticalItf> lock = CZavoThreadFactory().CreateCritical();
+  zvthrd::AutoLocker outer(lock);
+  zvthrd::AutoLocker inner(lock);  // recursive
+  CZavoFileMgr files;
+  return files.FolderExists(u"/") && !files.FileExists(u"/no such file.bin");
+}
+
 }  // namespace
 
 int main() {
@@ -102,7 +113,7 @@ int main() {
       {"CoreKit", UseCoreKit},       {"MsgCodec", UseMsgCodec},     {"OsLayer", UseOsLayer},
       {"SharedBase", UseSharedBase}, {"StateStore", UseStateStore}, {"Toolbox", UseToolbox},
       {"Tasking", UseTasking},       {"DiskIo", UseDiskIo},         {"TraceLog", UseTraceLog},
-      {"NetKinds", UseNetKinds},
+      {"NetKinds", UseNetKinds},     {"HostBridge", UseHostBridge},
   };
   for (const Check& check : checks) {
     if (!check.use()) {

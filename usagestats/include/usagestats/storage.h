@@ -125,8 +125,14 @@ class USAGESTATS_EXPORT Storage : public zvlang::ZvUnknownItf {
   // cut after the count's whole records; a torn file keeps its whole records and the meta file
   // is rewritten with their number. Throws zvio::IOException.
   void SyncItemsWithMeta();
+  // Copies the two backups over the live files, where they exist.
+  void RestoreBackups();
+  // RollbackWithoutClose that traces a failure and leaves the recovery for later.
+  void RollbackQuietly();
+  // The meta file's count; valid is false for a missing, short or wrong-magic file.
   int32_t ReadMetaCount(bool& valid);
   void WriteMeta(int32_t count);
+  void EmptyItemsFile();
 
   mutable int32_t mRefCount = 0;
   mutable zvfile::FileMgrItf* mFileMgr = nullptr;

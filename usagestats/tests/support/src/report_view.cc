@@ -1,4 +1,4 @@
-#include "report_view.h"
+#include <usagestats_testing/report_view.h>
 
 #include <cstdio>
 
