@@ -1,3 +1,11 @@
+// scenario  := line*                          lines end with \n; \r before it is a blank
+// line      := blank* [step] blank* ['#' any*]  '#' starts a comment at the start of a word
+// step      := time blank+ command (blank+ argument)*
+// time      := H?H ':' MM ':' SS                hours 0-23, never before the previous step
+//            | '+' digits ['.' digit{1,3}]      seconds after the previous step (100 days at most)
+// argument  := name '=' value                   in the command's order, each at most once
+//            | 'up' | 'down'                    lan only
+// value     := ['+'|'-'] digits | CNR '/' MAC ['/adhoc'] | MAC | word | '"' (char | '\"' | '\\')* '"'
 #include "scenario.h"
 
 #include <charconv>
