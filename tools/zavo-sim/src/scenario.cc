@@ -112,6 +112,8 @@ const char* KindText(Kind kind) {
 
 constexpr const char* kTimeExpected =
     "a time: HH:MM:SS of the simulated day, or +SECONDS after the previous step";
+// A scenario is written by hand; this bounds what a wrong file can make zavo-sim hold.
+constexpr size_t kMaxSteps = 100000;
 constexpr int64_t kMaxRelativeMs = int64_t{100} * 24 * 3600 * 1000;  // 100 days
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -424,6 +426,9 @@ Scenario ParseScenario(std::string_view text) {
       throw ScenarioError(lineNo, line, "a closing \" for the quoted text");
     }
     if (words.empty()) continue;
+    if (scenario.steps.size() == kMaxSteps) {
+      throw ScenarioError(lineNo, line, "at most " + std::to_string(kMaxSteps) + " steps");
+    }
 
     Step step;
     step.line = lineNo;

@@ -159,6 +159,20 @@ TEST(ScenarioTest, BadLinesAreRefusedWithTheirNumberTheLineAndWhatWasExpected) {
   }
 }
 
+TEST(ScenarioTest, AScenarioHoldsAtMost100000Steps) {
+  std::string text = "00:00:00 wifi\n";
+  for (int i = 1; i < 100000; ++i) text += "+1 cnu id=1\n";
+  EXPECT_EQ(ParseScenario(text).steps.size(), 100001u);  // with the report added at the end
+  text += "+1 report\n";
+  try {
+    ParseScenario(text);
+    ADD_FAILURE() << "accepted";
+  } catch (const ScenarioError& e) {
+    EXPECT_EQ(e.Line(), 100001);
+    EXPECT_EQ(e.Expected(), "at most 100000 steps");
+  }
+}
+
 TEST(ScenarioTest, MacAddressesNeedSixHexPairs) {
   Mac mac{};
   EXPECT_TRUE(ParseMac("00:11:22:33:44:c5", mac));
