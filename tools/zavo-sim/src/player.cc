@@ -237,7 +237,9 @@ Outcome PlayPart(const Scenario& scenario, int part, const RunOptions& options,
                           step.Int("cell-tx"), apPointer, step.Flag("shutdown"));
         break;
       case Op::kSyncTime:
-        f.SyncTime(options.dayStartGmtMs + step.timeMs + step.Int("offset"));
+        // Any offset may be written: the server's clock wraps rather than overflows.
+        f.SyncTime(static_cast<int64_t>(static_cast<uint64_t>(options.dayStartGmtMs + step.timeMs) +
+                                        static_cast<uint64_t>(step.Int("offset"))));
         break;
       case Op::kCnr:
         f.CnrChange(step.Int("id"));

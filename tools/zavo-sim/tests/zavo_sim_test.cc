@@ -158,6 +158,38 @@ TEST(ZavoSimTest, BadScenariosAndBadUsageExitWith2BeforeAnythingRuns) {
   EXPECT_EQ(help.output.find("--part"), std::string::npos);  // for its own restarts only
 }
 
+TEST(ZavoSimTest, ExtremeValuesArePlayedAndReported) {
+  Folders f;
+  const auto scenario = f.Write(
+      "extreme.scenario",
+      "00:00:00 wifi rx=9223372036854775807 tx=-9223372036854775808 cell-rx=-1 "
+      "cell-tx=9223372036854775807 mode=1 connected=1 ap=-9223372036854775808/FF-FF-FF-FF-FF-FF\n"
+      "+0 sync-time offset=9223372036854775807\n"
+      "+0 sync-time offset=-9223372036854775808\n"
+      "+0 cnu id=9223372036854775807\n"
+      "+0 devices count=-2147483648\n"
+      "+0 bandwidth bps=2147483647\n"
+      "+0 premium-failure cnr=-1 spot=\"\" reason=-2147483648\n"
+      "+8640000 internet rx=0 tx=0 ap=1/00-00-00-00-00-00/adhoc\n"
+      "+0 disconnect rx=-1 tx=-1 cell-rx=-9223372036854775808 cell-tx=0 shutdown=1\n");
+  const RunResult run = f.Program(kSim, {"--scenario", scenario.string(), "--date", "2026-03-02"});
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("report #1 accepted"), std::string::npos) << run.output;
+}
+
+// Text the codec cannot write (a character beyond 16 bits) fails the call, not the run.
+TEST(ZavoSimTest, ACallThatCannotBeWrittenIsAFailedReport) {
+  Folders f;
+  const auto scenario = f.Write("emoji.scenario",
+                                "08:00:00 wifi\n+1 premium-success cnr=5 spot=\"\xF0\x9F\x98\x80\"\n");
+  const RunResult run = f.Program(kSim, {"--scenario", scenario.string(), "--date", "2026-03-02"});
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(run.output.find("report #1 failed: cannot write the call (-1999993)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("store afterwards: 2 items for the next report"), std::string::npos);
+}
+
 TEST(ZavoSimTest, TheShippedDayIsTheBuiltInOne) {
   Folders f;
   const RunResult run = f.Program(kSim, {"--print-day"});
