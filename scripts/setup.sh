@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev zip unzip libpugixml-dev libsimpleini-dev libspdlog-dev libfmt-dev libcli11-dev
   libhessian-java
+  libsqlite3-dev
   libcpp-httplib-dev
 )
 # Any JDK will do for the Java peer tests; install one only where none is present.

@@ -335,7 +335,7 @@ TEST_F(StatisticsManagerTest, LanOrAdHocAbortsTheMeasurement) {
   }
 }
 
-TEST_F(StatisticsManagerTest, WithoutBehaviourManagerEveryDeliveryIsAnError) {
+TEST_F(StatisticsManagerTest, WithoutBehaviourManagerTheLinesAreExact) {
   CStatisticsManager manager{SPtr<zvbehave::BehaviorMgrItf>()};
   CLogCapture capture;
   manager.WiFiEvent(1, 2, 0, 0, true, true, nullptr);
@@ -360,23 +360,58 @@ TEST_F(StatisticsManagerTest, WithoutBehaviourManagerEveryDeliveryIsAnError) {
   EXPECT_EQ(capture.Lines(), lines);
 }
 
-TEST_F(StatisticsManagerTest, ExceptionsOfTheBehaviourManagerAreTracedNotThrown) {
-  mRecorder->throwOnNotify = true;
-  mRecorder->throwOnReport = true;
-  CLogCapture capture;
-  mManager.WiFiEvent(1, 2, 0, 0, true, true, &mAp);
-  mManager.InternetEvent(3, 4, &mAp);
-  mManager.DisconnectEvent(5, 6, 7, 8, &mAp, true);
-  mManager.Bandwidth(9);
-  zavo::cl::ReqBehavior report;
-  EXPECT_FALSE(mManager.GetStatisticsReport(report));
-  std::vector<int32_t> errors;
-  for (const SLogLine& line : capture.Lines()) {
-    if (line.level == LTDL_ERROR) errors.push_back(line.message);
+// Without a behaviour manager, or with one that throws, every step fails on its own with its
+// own message, nothing is thrown, and the later steps still run.
+TEST_F(StatisticsManagerTest, EveryDeliveryFailureHasItsMessage) {
+  const std::vector<int32_t> noManager = {
+      1317, 1325, 1329, 1354,                    // WiFiEvent on an ad-hoc network
+      1338, 1354, 1334,                          // InternetEvent
+      1342, 1338, 1354, 1346,                    // DisconnectEvent
+      1325, 1329, 1354, 1342, 1338, 1354, 1321,  // WiFiEvent, DisconnectEvent(shutdown)
+      1276, 1280, 1284, 1288, 1292, 1296, 1300, 1304, 1308,
+      1310,  // GetStatisticsReport
+  };
+  std::vector<int32_t> throwing;
+  for (int32_t message : noManager) throwing.push_back(message + 1);
+  throwing.back() = 1313;
+
+  struct Case {
+    const char* name;
+    bool withManager;
+    const std::vector<int32_t>& errors;
+  } cases[] = {{"no manager", false, noManager}, {"manager throws", true, throwing}};
+  SAPInfo adHoc(7, kMac, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SPtr<RecordingManager> recorder = RecordingManager::Create();
+    recorder->throwOnNotify = true;
+    recorder->throwOnReport = true;
+    CStatisticsManager manager{c.withManager ? SPtr<zvbehave::BehaviorMgrItf>(recorder.Get())
+                                             : SPtr<zvbehave::BehaviorMgrItf>()};
+    CLogCapture capture;
+    manager.WiFiEvent(1, 2, 0, 0, true, true, &adHoc);
+    manager.InternetEvent(3, 4, &adHoc);
+    manager.DisconnectEvent(5, 6, 7, 8, &adHoc, false);
+    manager.WiFiEvent(1, 2, 0, 0, true, true, &adHoc);
+    manager.DisconnectEvent(5, 6, 7, 8, &adHoc, true);
+    manager.SyncTime(1);
+    manager.CnrChange(1);
+    manager.CnuChange(1);
+    manager.ConnectedDevices(1);
+    manager.ConnectedDeviceFilter(kMac);
+    manager.Bandwidth(1);
+    manager.BehaviorReportDone(true);
+    manager.PremiumLoginFailure(1, u"s", 1);
+    manager.PremiumLoginSuccess(1, u"s");
+    zavo::cl::ReqBehavior report;
+    EXPECT_FALSE(manager.GetStatisticsReport(report));
+    std::vector<int32_t> errors;
+    for (const SLogLine& line : capture.Lines()) {
+      if (line.level == LTDL_ERROR) errors.push_back(line.message);
+    }
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_TRUE(recorder->Notes().empty());
   }
-  // Every step failed on its own; the later steps still ran.
-  EXPECT_EQ(errors,
-            (std::vector<int32_t>{1318, 1326, 1330, 1339, 1335, 1343, 1339, 1322, 1297, 1313}));
 }
 
 TEST_F(StatisticsManagerTest, ReportFromTheBehaviourManager) {
@@ -570,6 +605,22 @@ TEST_F(StatisticsOnTheStoreTest, OneManagerPerInstallFolder) {
   zavo::cl::ReqBehavior report;
   EXPECT_FALSE(third.GetStatisticsReport(report));
   EXPECT_EQ(LinesOf(capture, kUnit), std::vector<SLogLine>{L(3, 1311)});  // a manager, no items
+}
+
+// A lock file that cannot be used at all is a refusal too, with the system's reason.
+TEST_F(StatisticsOnTheStoreTest, UnusableLockFileMeansNoManager) {
+  fs::create_directories(mBox.Home() / "behave.lock");  // a folder in its place
+  CLogCapture capture;
+  CStatisticsManager manager;
+  zavo::cl::ReqBehavior report;
+  EXPECT_FALSE(manager.GetStatisticsReport(report));
+  const CZavoString lockFile = hostbridge_testing::Z(mBox.Home() / "behave.lock");
+  const std::vector<SLogLine> want = {
+      hostbridge_testing::Line(0, kUnit, 1, 1, 1374, lockFile + u"|Is a directory|"),
+      L(1, 1310),
+  };
+  EXPECT_EQ(LinesOf(capture, kUnit), want);
+  EXPECT_FALSE(fs::exists(mBox.Home() / "behave_storage.bin"));
 }
 
 }  // namespace

@@ -431,6 +431,12 @@ void Storage::DoPurgeData() {
 
 int32_t Storage::GetData(zavo::cl::ReqBehavior& report, int64_t /*reportTime*/,
                          int64_t localMinusServer) const {
+  if (mNumItems == 0) {
+    // Nothing to read: an empty store may have no items file at all.
+    report.measureList.SetNull(report.measureList.Count() == 0);
+    report.eventList.SetNull(report.eventList.Count() == 0);
+    return 0;
+  }
   const bool held = mFileMgr != nullptr;
   CreateFileMgr();
   int32_t result = 0;

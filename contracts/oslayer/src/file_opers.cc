@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <oslayer/file_opers.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +31,35 @@ std::u16string Normalise(std::u16string_view path) {
     out += c;
   }
   return out;
+}
+
+// Copies n bytes from the start of in to the start of out.
+bool CopyContent(int in, int out, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t k = ::copy_file_range(in, nullptr, out, nullptr, n - done, 0);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    done += static_cast<size_t>(k);
+  }
+  if (done == n) return true;
+  // Not supported between these files (or a short copy): the rest through a buffer.
+  char buffer[65536];
+  while (done < n) {
+    const ssize_t r = ::pread(in, buffer, sizeof buffer, static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    ssize_t written = 0;
+    while (written < r) {
+      const ssize_t w = ::pwrite(out, buffer + written, static_cast<size_t>(r - written),
+                                 static_cast<off_t>(done + static_cast<size_t>(written)));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      written += w;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,11 +128,33 @@ bool EraseFolder(const CZavoString& path) {
   return fs::remove(p, ec);  // refuses a folder that is not empty
 }
 
+// An existing target is written over in place and then cut to the source's size. Cutting a file
+// that holds data to zero first (O_TRUNC, as std::filesystem::copy_file does) makes ext4 write
+// it back when it is closed (auto_da_alloc), which costs milliseconds per copy; an empty source
+// replaces the target by a new file instead. The data moves by a reflink where the file system
+// has them, else inside the kernel (copy_file_range), else through a buffer.
 bool CloneFile(const CZavoString& source, const CZavoString& target) {
-  std::error_code ec;
   const std::string from = NativePath(source);
-  if (!fs::is_regular_file(from, ec)) return false;
-  return fs::copy_file(from, NativePath(target), fs::copy_options::overwrite_existing, ec);
+  const std::string to = NativePath(target);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  if (info.st_size == 0) ::unlink(to.c_str());
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, info.st_mode & 0777);
+  struct stat outInfo {};
+  bool ok = out >= 0 && ::fstat(out, &outInfo) == 0 && S_ISREG(outInfo.st_mode) &&
+            !(outInfo.st_dev == info.st_dev && outInfo.st_ino == info.st_ino);
+  if (ok && info.st_size > 0 && ::ioctl(out, FICLONE, in) != 0) {
+    ok = CopyContent(in, out, static_cast<size_t>(info.st_size));
+  }
+  if (ok) ok = ::ftruncate(out, info.st_size) == 0;
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
 }
 
 bool GetFolderFiles(const CZavoString& folder, SFileNameList& names) {

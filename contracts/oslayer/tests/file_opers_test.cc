@@ -46,6 +46,34 @@ TEST(FileOpersTest, BackslashesReachTheFileSystemAsSeparators) {
   EXPECT_TRUE(NFileOpers::CreateFolder(folder));  // exists already
 }
 
+// The target is written over in place: whatever it held before, it ends up exactly as the source.
+TEST(FileOpersTest, CloneFileReplacesWhateverTheTargetHeld) {
+  Sandbox box;
+  const fs::path source = box.Work() / "source", target = box.Work() / "target";
+  const std::string big(200000, 'x');
+  struct Case {
+    const char* name;
+    std::string before;  // of the target; "-" for none
+    std::string source;
+  };
+  const Case cases[] = {
+      {"new target", "-", "abc"},
+      {"longer target", big, "short"},
+      {"shorter target", "ab", big + "tail"},
+      {"empty source", big, ""},
+      {"empty target", "", "data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(target);
+    if (c.before != "-") contracts_testing::WriteAll(target, c.before);
+    contracts_testing::WriteAll(source, c.source);
+    EXPECT_TRUE(NFileOpers::CloneFile(Z(source), Z(target)));
+    EXPECT_EQ(contracts_testing::ReadAll(target), c.source);
+    EXPECT_EQ(contracts_testing::ReadAll(source), c.source);
+  }
+}
+
 TEST(FileOpersTest, FilesAndFolders) {
   Sandbox box;
   const fs::path file = box.Work() / "a.txt";
@@ -60,6 +88,10 @@ TEST(FileOpersTest, FilesAndFolders) {
   EXPECT_TRUE(NFileOpers::CloneFile(Z(file), Z(box.Work() / "b.txt")));  // replaces
   EXPECT_EQ(contracts_testing::ReadAll(box.Work() / "b.txt"), "new");
   EXPECT_FALSE(NFileOpers::CloneFile(Z(box.Work() / "missing"), Z(box.Work() / "c.txt")));
+  EXPECT_FALSE(fs::exists(box.Work() / "c.txt"));
+  EXPECT_FALSE(NFileOpers::CloneFile(Z(file), Z(file)));  // onto itself
+  EXPECT_EQ(contracts_testing::ReadAll(file), "new");
+  EXPECT_FALSE(NFileOpers::CloneFile(Z(box.Work()), Z(box.Work() / "c.txt")));
   EXPECT_FALSE(fs::exists(box.Work() / "c.txt"));
 
   EXPECT_TRUE(NFileOpers::EraseFile(Z(file)));

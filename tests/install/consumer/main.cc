@@ -10,6 +10,7 @@
 #include <tasking/tasking.h>
 #include <toolbox/toolbox.h>
 #include <tracelog/tracelog.h>
+#include <usagestats/usagestats.h>
 
 #include <cstdio>
 
@@ -92,6 +93,12 @@ bool UseTraceLog() {
 
 bool UseNetKinds() { return zvtypes::Bssid::Create()->toString().equals(u"00-00-00-00-00-00"); }
 
+bool UseUsageStats() {
+  SPtr<zvbehave::PendingItems> pending = zvbehave::PendingItems::Create();
+  pending->AddMeasurement(*zvbehave::Measurement::Create());
+  return pending->Count() == 1 && pending->Measurements().get(0)->sessType == 3;
+}
+
 // The host bridge's services, without the process-wide facade (which would use the real
 // install folder).
 bool UseHostBridge() {
@@ -113,7 +120,8 @@ int main() {
       {"CoreKit", UseCoreKit},       {"MsgCodec", UseMsgCodec},     {"OsLayer", UseOsLayer},
       {"SharedBase", UseSharedBase}, {"StateStore", UseStateStore}, {"Toolbox", UseToolbox},
       {"Tasking", UseTasking},       {"DiskIo", UseDiskIo},         {"TraceLog", UseTraceLog},
-      {"NetKinds", UseNetKinds},     {"HostBridge", UseHostBridge},
+      {"NetKinds", UseNetKinds},     {"UsageStats", UseUsageStats},
+      {"HostBridge", UseHostBridge},
   };
   for (const Check& check : checks) {
     if (!check.use()) {

@@ -100,10 +100,15 @@ void SnapshotFolder(const std::filesystem::path& folder, const std::filesystem::
 }
 
 void RestoreFolder(const std::filesystem::path& snapshot, const std::filesystem::path& folder) {
-  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!std::filesystem::exists(snapshot / entry.path().filename())) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
   for (const auto& entry : std::filesystem::directory_iterator(snapshot)) {
-    std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
   }
 }
 

@@ -255,8 +255,8 @@ void FaultyFileFactory::Step(const char* what, const CZvString* a, const CZvStri
   ++mOps;
   if (mCrashAt != 0 && mOps == mCrashAt) ::_exit(kCrashExitCode);
   std::string line = what;
-  if (a) line += " " + ShortName(*a);
-  if (b) line += " " + ShortName(*b);
+  if (a) line.append(" ").append(ShortName(*a));
+  if (b) line.append(" ").append(ShortName(*b));
   mLog.push_back(line);
   if (mFailAt != 0 && mOps == mFailAt) {
     zvlang::CZvStringBuilder text;

@@ -161,7 +161,9 @@ std::string Describe(const zavo::cl::MeasureReq& m) {
                          m.apConnTm, m.bw,     m.connDev, m.connDevBitmask};
   const char* bytes = nullptr;
   const uint32_t n = m.bssid.Data(bytes);
-  return MeasurementText(v, n == 6 && bytes ? Hex(bytes, 6) : "(" + std::to_string(n) + ")");
+  std::string text = "(";
+  text.append(std::to_string(n)).append(")");
+  return MeasurementText(v, n == 6 && bytes ? Hex(bytes, 6) : text);
 }
 
 std::string Describe(const zavo::cl::EventReq& e) {
@@ -218,7 +220,9 @@ SPtr<zvbehave::Event> SampleEvent(int seed) {
   e->duration = 5 + s;
   e->clVer = 0x0001000200030004LL + s;
   e->cnr = -7 - s;
-  e->ssid = FromUtf8("Caf\xC3\xA9 " + std::to_string(seed) + " \xE2\x82\xAC");
+  std::string ssid = "Caf\xC3\xA9 ";
+  ssid.append(std::to_string(seed)).append(" \xE2\x82\xAC");
+  e->ssid = FromUtf8(ssid);
   e->failReason = -3 - seed;
   return e;
 }
