@@ -66,14 +66,24 @@ SPtr<zvfile::RandomAccessFileItf> CZavoFileMgr::AllocateRandomAccessFile() {
 void CZavoFileMgr::DeleteFile(const CZvString& name) {
   const CZavoString path = ToZavo(name);
   Trace(4, LTDL_INFO, 1220, u"%s|", path);
-  NFileOpers::EraseFile(path);  // a missing file is already deleted
+  // A missing file is already deleted. A deletion is durable in its folder when this returns.
+  if (NFileOpers::EraseFile(path) && !NFileOpers::SyncFolderOf(path)) {
+    Trace(18, LTDL_ERROR, 1378, u"%s|%s|", u"SyncFolderOf", path);
+  }
 }
 
 void CZavoFileMgr::CopyFile(const CZvString& source, const CZvString& target) {
   const CZavoString from = ToZavo(source);
   const CZavoString to = ToZavo(target);
   Trace(5, LTDL_INFO, 1221, u"%s|%s|", from, to);
-  NFileOpers::CloneFile(from, to);
+  // A copy is durable, content and name, when this returns: the store's backups must be whole
+  // on the disk before its in-progress marker is.
+  if (NFileOpers::CloneFile(from, to)) {
+    if (!NFileOpers::SyncFile(to)) Trace(19, LTDL_ERROR, 1378, u"%s|%s|", u"SyncFile", to);
+    if (!NFileOpers::SyncFolderOf(to)) {
+      Trace(20, LTDL_ERROR, 1378, u"%s|%s|", u"SyncFolderOf", to);
+    }
+  }
 }
 
 bool CZavoFileMgr::FileExists(const CZvString& name) {

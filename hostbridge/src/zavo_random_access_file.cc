@@ -58,11 +58,13 @@ void CZavoRandomAccessFile::Open(const CZvString& name, zvfile::TOpenMode::T ope
   } else if (openMode == zvfile::TOpenMode::ZV_OPEN_OR_CREATE) {
     create = !NFileOpers::FileExists(path);
   }
+  const bool existed = !create || NFileOpers::FileExists(path);
   if (!mFile->Open(path, IFile::MODE_READ_WRITE, create, 0)) {
     Trace(5, LTDL_ERROR, 1242, u"%s|", path);
     throw zvio::IOException(CZvString(u"Failed to open file"));
   }
   mOpened = true;
+  mCreatedPath = existed ? CZavoString() : path;
 }
 
 void CZavoRandomAccessFile::Replace(const CZvString& name) {
@@ -77,16 +79,24 @@ void CZavoRandomAccessFile::Replace(const CZvString& name) {
     throw zvio::IOException(CZvString(u"No file ponter"));
   }
   // A new empty file, open for reading as well as writing, as every random-access file is.
+  const bool existed = NFileOpers::FileExists(path);
   if (!mFile->Open(path, IFile::MODE_READ_WRITE, true, 0)) {
     Trace(9, LTDL_ERROR, 1246, u"%s|", path);
     throw zvio::IOException(CZvString(u"Failed to open file"));
   }
   mOpened = true;
+  mCreatedPath = existed ? CZavoString() : path;
 }
 
 void CZavoRandomAccessFile::Close() {
   Trace(10, LTDL_INFO, 1247, u"");
-  if (mOpened && mFile) mFile->Close();
+  if (mOpened && mFile) {
+    mFile->Close();  // every write was flushed already
+    if (!mCreatedPath.IsEmpty() && !NFileOpers::SyncFolderOf(mCreatedPath)) {
+      Trace(14, LTDL_ERROR, 1378, u"%s|%s|", u"SyncFolderOf", mCreatedPath);
+    }
+  }
+  mCreatedPath = CZavoString();
   mOpened = false;
 }
 

@@ -56,6 +56,7 @@ void CZavoWriteFile::Open(const CZvString& name) {
     throw zvio::IOException(CZvString(u"Failed to open file"));
   }
   mOpened = true;
+  mCreatedPath = create ? path : CZavoString();
 }
 
 void CZavoWriteFile::OpenEx(const CZvString& name, zvfile::TEncType::T encType) {
@@ -85,11 +86,13 @@ void CZavoWriteFile::Replace(const CZvString& name) {
     Trace(11, LTDL_ERROR, 1367, u"");
     throw zvio::IOException(CZvString(u"No file ponter"));
   }
+  const bool existed = NFileOpers::FileExists(path);
   if (!mFile->Open(path, IFile::MODE_WRITE, true, 0)) {
     Trace(12, LTDL_ERROR, 1368, u"%s|", path);
     throw zvio::IOException(CZvString(u"Failed to open file"));
   }
   mOpened = true;
+  mCreatedPath = existed ? CZavoString() : path;
 }
 
 void CZavoWriteFile::ReplaceEx(const CZvString& name, zvfile::TEncType::T encType) {
@@ -101,9 +104,20 @@ void CZavoWriteFile::ReplaceEx(const CZvString& name, zvfile::TEncType::T encTyp
   Replace(name);
 }
 
+// The item store's recovery rests on the order of its writes reaching the disk: each file is
+// durable when it is closed, before the store goes on. A failed sync is traced; the file itself
+// was written.
 void CZavoWriteFile::Close() {
   Trace(15, LTDL_INFO, 1371, u"");
-  if (mOpened && mFile) mFile->Close();
+  if (mOpened && mFile) {
+    const bool synced = mFile->Flush();
+    mFile->Close();
+    if (!synced) Trace(19, LTDL_ERROR, 1378, u"%s|", u"Flush");
+    if (!mCreatedPath.IsEmpty() && !NFileOpers::SyncFolderOf(mCreatedPath)) {
+      Trace(20, LTDL_ERROR, 1378, u"%s|%s|", u"SyncFolderOf", mCreatedPath);
+    }
+  }
+  mCreatedPath = CZavoString();
   mOpened = false;
 }
 

@@ -157,6 +157,27 @@ bool CloneFile(const CZavoString& source, const CZavoString& target) {
   return ok;
 }
 
+namespace {
+
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return false;
+  int rc;
+  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  return rc == 0;
+}
+
+}  // namespace
+
+bool SyncFile(const CZavoString& path) { return SyncPath(NativePath(path), 0); }
+
+bool SyncFolderOf(const CZavoString& path) {
+  const fs::path parent = fs::path(NativePath(path)).parent_path();
+  return SyncPath(parent.empty() ? std::string(".") : parent.string(), O_DIRECTORY);
+}
+
 bool GetFolderFiles(const CZavoString& folder, SFileNameList& names) {
   names.clear();
   std::error_code ec;

@@ -74,6 +74,18 @@ TEST(FileOpersTest, CloneFileReplacesWhateverTheTargetHeld) {
   }
 }
 
+TEST(FileOpersTest, SyncFileAndFolderOfWhatExists) {
+  Sandbox box;
+  const fs::path file = box.Work() / "a.bin";
+  contracts_testing::WriteAll(file, "data");
+  EXPECT_TRUE(NFileOpers::SyncFile(Z(file)));
+  EXPECT_TRUE(NFileOpers::SyncFolderOf(Z(file)));
+  // A name whose folder exists: the folder is synced, as after deleting the file.
+  EXPECT_TRUE(NFileOpers::SyncFolderOf(Z(box.Work() / "gone.bin")));
+  EXPECT_FALSE(NFileOpers::SyncFile(Z(box.Work() / "gone.bin")));
+  EXPECT_FALSE(NFileOpers::SyncFolderOf(Z(box.Work() / "no-folder" / "x.bin")));
+}
+
 TEST(FileOpersTest, FilesAndFolders) {
   Sandbox box;
   const fs::path file = box.Work() / "a.txt";

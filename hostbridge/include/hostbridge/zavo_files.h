@@ -11,6 +11,7 @@
 
 #include <diskio/file_interfaces.h>
 #include <hostbridge/hostbridge_export.h>
+#include <oslayer/zavo_string.h>
 
 #include <cstdint>
 
@@ -47,7 +48,9 @@ class HOSTBRIDGE_EXPORT CZavoReadFile : public zvfile::ReadFileItf {
 };
 
 // Trace unit 409. Open writes over an existing file from its start without shortening it;
-// Replace starts an empty file; OpenEx2 with TOpenPos::ZV_END appends.
+// Replace starts an empty file; OpenEx2 with TOpenPos::ZV_END appends. What was written is
+// durable (it survives a power cut) once Close returns, and so is the name of a file that the
+// open created.
 class HOSTBRIDGE_EXPORT CZavoWriteFile : public zvfile::WriteFileItf {
  public:
   CZavoWriteFile();
@@ -79,9 +82,13 @@ class HOSTBRIDGE_EXPORT CZavoWriteFile : public zvfile::WriteFileItf {
   mutable int32_t mRefCount;
   bool mOpened;
   IFile* mFile;
+  // The path while the open file is one that this Open or Replace created: Close makes its
+  // name durable in its folder. Empty otherwise.
+  CZavoString mCreatedPath;
 };
 
-// Trace unit 405. Every write is flushed to the disk before it returns.
+// Trace unit 405. Every write is flushed to the disk before it returns; Close makes the name of
+// a file that the open created durable.
 class HOSTBRIDGE_EXPORT CZavoRandomAccessFile : public zvfile::RandomAccessFileItf {
  public:
   CZavoRandomAccessFile();
@@ -120,4 +127,5 @@ class HOSTBRIDGE_EXPORT CZavoRandomAccessFile : public zvfile::RandomAccessFileI
   mutable int32_t mRefCount;
   bool mOpened;
   IFile* mFile;
+  CZavoString mCreatedPath;  // as in CZavoWriteFile
 };

@@ -32,6 +32,12 @@ OSLAYER_EXPORT bool EraseFile(const CZavoString& path);
 OSLAYER_EXPORT bool EraseFolder(const CZavoString& path);
 // Copies source over target (replaced when it exists); false when source is no file.
 OSLAYER_EXPORT bool CloneFile(const CZavoString& source, const CZavoString& target);
+// Makes what was written to the file durable (fsync): it survives a power cut. False when the
+// file cannot be opened or the disk refuses.
+OSLAYER_EXPORT bool SyncFile(const CZavoString& path);
+// Makes the folder holding path durable (fsync of the folder): a creation, deletion or
+// replacement of path in it survives a power cut.
+OSLAYER_EXPORT bool SyncFolderOf(const CZavoString& path);
 // Replaces names with the entries of folder (files and folders, without "." and "..").
 OSLAYER_EXPORT bool GetFolderFiles(const CZavoString& folder, SFileNameList& names);
 
