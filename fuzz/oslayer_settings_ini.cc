@@ -2,8 +2,8 @@
 // settings.ini, which is read (values, the registry dump, a section file) and then written
 // through. A value written must read back as it was, whatever the file held before, unless it
 // is one the file form cannot carry (docs/file-formats.md: a line that is exactly
-// "END_OF_TEXT"; white space at either end of a one-line value); line ends inside a value
-// read back as LF, and a CR that ends a multi-line value is lost.
+// "END_OF_TEXT"); line ends inside a value read back as LF, and a CR that ends a multi-line
+// value is lost.
 //
 // Input: nameLen:u8 name valueLen:u8 value file. The name keeps only ASCII letters and digits
 // ("v" when none); the value is UTF-8.
@@ -23,13 +23,9 @@ namespace {
 constexpr const char16_t* kTree = u"HKLM\\Software\\Vantor\\Zavo";
 constexpr const char16_t* kKey = u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub";
 
-bool Blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 // What the INI form cannot carry.
 bool Storable(const std::u16string& value) {
   if (value.find(u'\0') != std::u16string::npos) return false;
-  const bool multiLine = value.find_first_of(u"\r\n") != std::u16string::npos;
-  if (!multiLine && !value.empty() && (Blank(value.front()) || Blank(value.back()))) return false;
   size_t start = 0;
   while (start <= value.size()) {
     const size_t end = std::min(value.find_first_of(u"\r\n", start), value.size());

@@ -40,6 +40,35 @@ TEST(SettingsStoreTest, ValuesPersistInTheIniFile) {
   EXPECT_FALSE(NSettingsStore::ReadValue(u"HKLM\\Software\\Vantor\\Zavo", u"InstallDir", value));
 }
 
+// What the INI form carries of a value (docs/file-formats.md), as fuzz/oslayer_settings_ini.cc
+// found it: line ends come back as LF, and a CR that ends a multi-line value is lost.
+// Everything else comes back as written.
+TEST(SettingsStoreTest, ValuesReadBackAsTheIniFormCarriesThem) {
+  Sandbox box;
+  const CZavoString key(u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub");
+  struct Case {
+    const char16_t* written;
+    const char16_t* read;
+  };
+  const Case cases[] = {
+      {u"plain", u"plain"},
+      {u"two\nlines", u"two\nlines"},
+      {u"\nleading and trailing LF\n", u"\nleading and trailing LF\n"},
+      {u"  inner  blanks  kept\nin many lines  ", u"  inner  blanks  kept\nin many lines  "},
+      {u"CR LF\r\nand CR\ralone", u"CR LF\nand CR\nalone"},
+      {u"\nvlab\r", u"\nvlab"},  // the fuzzer's input
+      {u"  one line  ", u"  one line  "},
+      {u"caf\u00E9 \u20AC", u"caf\u00E9 \u20AC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CZavoString(c.written).ToUtf8());
+    ASSERT_TRUE(NSettingsStore::WriteValue(key, u"v", c.written));
+    CZavoString value;
+    ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", value));
+    EXPECT_EQ(value.ToUtf8(), CZavoString(c.read).ToUtf8());
+  }
+}
+
 TEST(SettingsStoreTest, BadKeysAndFiles) {
   Sandbox box;
   CZavoString value;
