@@ -1,15 +1,18 @@
 // The item store: one stored measurement (a transaction of its own) with 0, 500 and 999 items
 // already stored, beside SQLite inserting the same 17 fields as one row in its own transaction
-// (synchronous=OFF, rollback journal); the backup copy that makes the store's cost grow with
-// its size; opening a full store; and GetData of 1000 items into a report, with its peak memory.
+// (rollback journal); the backup copy that makes the store's cost grow with its size; opening a
+// full store; and GetData of 1000 items into a report, with its peak memory.
 //
 //   build/bench/usagestats_benchmark --benchmark_min_time=0.5
 //
-// The store runs on the tests' POSIX file services (one system call per typed value, as
-// OsLayer's IT_FILE), whose copy is OsLayer's NFileOpers::CloneFile. Files live in a fresh
-// folder under $TMPDIR.
+// durable:0 runs the store on the tests' POSIX file services (one system call per typed value,
+// as OsLayer's IT_FILE; nothing synced), durable:1 on HostBridge's own services, which sync
+// each closed file, copy and deletion (docs/reliability.md). SQLite runs with synchronous=OFF
+// (sync:0) and FULL (sync:2). Files live in a fresh folder under $TMPDIR: its file system
+// decides what a sync costs.
 #include <benchmark/benchmark.h>
 #include <diskio/file_globals.h>
+#include <hostbridge/zavo_file_factory.h>
 #include <msgcodec/zavo/cl/behavior.h>
 #include <oslayer/file_opers.h>
 #include <oslayer/zavo_string.h>
@@ -48,9 +51,13 @@ fs::path Folder(const std::string& name) {
 }
 
 usagestats_testing::PosixFileFactory gDisk;
+CZavoFileFactory gDurable;
 
 struct FileServices {
-  FileServices() { zvfile::FileGlobals::SetFactory(&gDisk); }
+  explicit FileServices(bool durable = false) {
+    zvfile::FileGlobals::SetFactory(durable ? static_cast<zvfile::FileFactoryItf*>(&gDurable)
+                                            : &gDisk);
+  }
   ~FileServices() { zvfile::FileGlobals::SetFactory(nullptr); }
 };
 
@@ -79,7 +86,7 @@ void CopyBack(const fs::path& from, const fs::path& to) {
 }
 
 void BM_StoreMeasurement(benchmark::State& state) {
-  FileServices services;
+  FileServices services(state.range(1) != 0);
   const int stored = static_cast<int>(state.range(0));
   const fs::path dir = Folder("store"), start = Folder("store_start");
   const fs::path items = dir / "behave_storage.bin";
@@ -106,7 +113,9 @@ void BM_StoreMeasurement(benchmark::State& state) {
   const auto bytes = fs::file_size(start / "behave_storage.bin", ec);
   state.counters["items_file_kB"] = ec ? 0.0 : static_cast<double>(bytes) / 1024;
 }
-BENCHMARK(BM_StoreMeasurement)->ArgName("stored")->Arg(0)->Arg(500)->Arg(999);
+BENCHMARK(BM_StoreMeasurement)
+    ->ArgNames({"stored", "durable"})
+    ->ArgsProduct({{0, 500, 999}, {0, 1}});
 
 // The same through the behaviour manager: the Notify calls of one connection, from connecting
 // to the disconnection that concludes and stores its measurement.
@@ -179,8 +188,10 @@ void BM_SqliteInsert(benchmark::State& state) {
     state.SkipWithError("sqlite3_open");
     return;
   }
+  sqlite3_exec(db, state.range(1) == 2 ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=OFF;",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(db,
-               "PRAGMA synchronous=OFF; PRAGMA journal_mode=DELETE;"
+               "PRAGMA journal_mode=DELETE;"
                "CREATE TABLE item(recType INTEGER, cnu INTEGER, cnr INTEGER, bssid BLOB,"
                " crTmSrvr INTEGER, crTmLcl INTEGER, duration INTEGER, sessType INTEGER,"
                " wifiRx INTEGER, wifiTx INTEGER, cellRx INTEGER, cellTx INTEGER,"
@@ -225,7 +236,7 @@ void BM_SqliteInsert(benchmark::State& state) {
   sqlite3_finalize(insert);
   sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteInsert)->ArgName("stored")->Arg(0)->Arg(500)->Arg(999);
+BENCHMARK(BM_SqliteInsert)->ArgNames({"stored", "sync"})->ArgsProduct({{0, 500, 999}, {0, 2}});
 
 // The backup copy of a transaction: OsLayer's CloneFile of an items file of that many items.
 void BM_CloneItemsFile(benchmark::State& state) {
