@@ -40,13 +40,15 @@ void Trace(int32_t message, int32_t level, const char16_t* format, const Args&..
 void Trace(int32_t message, int32_t level) { Trace(message, level, u""); }
 
 // Delivers the notification that build(time) makes, under the manager's lock. Whatever goes
-// wrong is traced, never thrown.
+// wrong is traced, never thrown. The notification is made and destroyed under the lock: the
+// behaviour manager keeps shares of its strings, whose counts are plain integers.
 template <class Build>
 void Deliver(ILock* lock, const SPtr<zvbehave::BehaviorMgrItf>& manager, int32_t noManager,
              int32_t failed, Build build) {
   try {
-    const auto notification = build(NTimeMan::GetMilliSecSince1970());
+    const int64_t time = NTimeMan::GetMilliSecSince1970();
     CAutoLock guard(lock);
+    const auto notification = build(time);
     if (manager) {
       manager->Notify(notification);
     } else {
