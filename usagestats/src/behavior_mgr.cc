@@ -31,6 +31,11 @@ int64_t Minus(int64_t a, int64_t b) {
 
 constexpr int64_t kBigTimeChangeMs = 600000;
 
+// The caller's text in a body of its own. A notification belongs to its caller, who may release
+// it on another thread after this manager's lock; string counts are plain integers, so a share
+// kept here would race with that release.
+CZvString OwnCopy(const CZvString& text) { return CZvString(text.Ptr(), text.length()); }
+
 }  // namespace
 
 SPtr<BehaviorMgrItf> BehaveFactory::Create(const CZvString& dir) {
@@ -418,7 +423,7 @@ int32_t BehaviorMgr::OnZavoPremiumLoginFailure(const notif::ZavoPremiumLoginFail
   PrepareEvent(n, TEventType::PREMIUM_LOGIN_FAILURE);
   mEvent->cnr = n.Cnr();
   mEvent->failReason = n.FailReason();
-  mEvent->ssid = n.SpotId();
+  mEvent->ssid = OwnCopy(n.SpotId());
   return StoreEvent(n);
 }
 
@@ -426,7 +431,7 @@ int32_t BehaviorMgr::OnZavoPremiumLoginSuccess(const notif::ZavoPremiumLoginSucc
   TraceDebug(Module(), u"ZavoPremiumLoginSuccess, cnr=", n.Cnr(), u", ssid=", n.SpotId());
   PrepareEvent(n, TEventType::PREMIUM_LOGIN_SUCCESS);
   mEvent->cnr = n.Cnr();
-  mEvent->ssid = n.SpotId();
+  mEvent->ssid = OwnCopy(n.SpotId());
   return StoreEvent(n);
 }
 
