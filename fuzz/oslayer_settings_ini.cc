@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CZavoString found;
   NSettingsStore::ReadValue(kTree, u"Version", found);
   NSettingsStore::ReadValue(kKey, CZavoString::FromUtf8(name), found);
-  WriteRegistryTreeToFile(kTree, CZavoString::FromUtf8((zavo_fuzz::ScratchFolder() / "dump.txt").string()));
+  WriteRegistryTreeToFile(
+      kTree, CZavoString::FromUtf8((zavo_fuzz::ScratchFolder() / "dump.txt").string()));
 
   std::unique_ptr<ISectionFile> section(
       static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!NSettingsStore::ReadValue(kKey, CZavoString::FromUtf8(name), back)) {
       zavo_fuzz::Fail("a value written is not found");
     }
-    if (back.Str() != LineEndsAsLf(value.Str())) zavo_fuzz::Fail("a value written reads back changed");
+    if (back.Str() != LineEndsAsLf(value.Str()))
+      zavo_fuzz::Fail("a value written reads back changed");
   }
   return 0;
 }

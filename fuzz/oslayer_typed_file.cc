@@ -9,8 +9,8 @@
 // (step >> 3) * 4, SeekToEnd).
 #include <oslayer/class_factory.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,8 +36,8 @@ void CheckNumber(IFile& f, const std::string& file, ReadFn read) {
   const bool ok = read(value);
   const int n = sizeof(T);
   if (at + n <= static_cast<int32_t>(file.size())) {
-    if (!ok || static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value)) !=
-                   Little(file, at, n)) {
+    if (!ok ||
+        static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value)) != Little(file, at, n)) {
       Fail("a typed read gave another value than the bytes hold");
     }
     if (f.GetPosition() != at + n) Fail("a typed read moved elsewhere");
@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             at + 4 <= size32 ? static_cast<int32_t>(Little(file, at, 4)) : int64_t{-1};
         if (count >= 0 && at + 4 + count <= size32) {
           if (!ok || f->GetPosition() != at + 4 + count) Fail("a whole string did not read");
-          if (value.Str() != CZavoString::FromUtf8(std::string_view(file).substr(at + 4, count)).Str()) {
+          if (value.Str() !=
+              CZavoString::FromUtf8(std::string_view(file).substr(at + 4, count)).Str()) {
             Fail("a string read differs from its bytes");
           }
         } else if (ok || !value.IsEmpty() || f->GetPosition() != at) {

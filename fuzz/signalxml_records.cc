@@ -117,13 +117,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = in.Byte();
   const int check = choice / 7 % 4;
   switch (choice % 7) {
-    case 0: Check<CStatus>(check, in); break;
-    case 1: Check<CVersionUpdate>(check, in); break;
-    case 2: Check<COpenBrowser>(check, in); break;
-    case 3: Check<CAutoLoginCred>(check, in); break;
-    case 4: Check<CDisclaimer>(check, in); break;
-    case 5: Check<CPremiumSpot>(check, in); break;
-    default: Check<CConnectionMode>(check, in); break;
+    case 0:
+      Check<CStatus>(check, in);
+      break;
+    case 1:
+      Check<CVersionUpdate>(check, in);
+      break;
+    case 2:
+      Check<COpenBrowser>(check, in);
+      break;
+    case 3:
+      Check<CAutoLoginCred>(check, in);
+      break;
+    case 4:
+      Check<CDisclaimer>(check, in);
+      break;
+    case 5:
+      Check<CPremiumSpot>(check, in);
+      break;
+    default:
+      Check<CConnectionMode>(check, in);
+      break;
   }
   return 0;
 }

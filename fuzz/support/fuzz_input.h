@@ -23,9 +23,7 @@ class FuzzInput {
   bool Empty() const { return mAt >= mSize; }
   size_t Left() const { return mSize - mAt; }
 
-  uint8_t Byte() {
-    return mAt < mSize ? static_cast<uint8_t>(mData[mAt++]) : 0;
-  }
+  uint8_t Byte() { return mAt < mSize ? static_cast<uint8_t>(mData[mAt++]) : 0; }
   // Little-endian.
   uint16_t U16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
   uint32_t U32() { return static_cast<uint32_t>(U16()) | (static_cast<uint32_t>(U16()) << 16); }

@@ -55,7 +55,8 @@ class DurabilityTest : public testing::Test {
     std::vector<std::string> names;
     const fs::path work = fs::canonical(mBox.Work());
     for (const std::string& path : gSynced) {
-      names.push_back(fs::path(path) == work ? "." : fs::path(path).lexically_relative(work).string());
+      names.push_back(fs::path(path) == work ? "."
+                                             : fs::path(path).lexically_relative(work).string());
     }
     return names;
   }
@@ -81,33 +82,42 @@ TEST_F(DurabilityTest, EachChangeIsDurableWhenItsCallReturns) {
     };
   };
   const Case cases[] = {
-      {"a new file written and closed: its bytes, then its name", false,
+      {"a new file written and closed: its bytes, then its name",
+       false,
        write([](zvfile::WriteFileItf& f, const zvlang::CZvString& n) { f.Open(n); }),
        {"f", "."}},
-      {"an existing file written over: its bytes only", true,
+      {"an existing file written over: its bytes only",
+       true,
        write([](zvfile::WriteFileItf& f, const zvlang::CZvString& n) { f.Open(n); }),
        {"f"}},
-      {"an existing file appended to", true,
+      {"an existing file appended to",
+       true,
        write([](zvfile::WriteFileItf& f, const zvlang::CZvString& n) {
          f.OpenEx2(n, zvfile::TEncType::ZV_PLAIN, zvfile::TOpenPos::ZV_END);
        }),
        {"f"}},
-      {"a new file made by Replace", false,
+      {"a new file made by Replace",
+       false,
        write([](zvfile::WriteFileItf& f, const zvlang::CZvString& n) { f.Replace(n); }),
        {"f", "."}},
-      {"an existing file emptied by Replace", true,
+      {"an existing file emptied by Replace",
+       true,
        write([](zvfile::WriteFileItf& f, const zvlang::CZvString& n) { f.Replace(n); }),
        {"f"}},
-      {"a copy to a new target: its bytes, then its name", true,
+      {"a copy to a new target: its bytes, then its name",
+       true,
        [](CZavoFileMgr& mgr, DurabilityTest& t) { mgr.CopyFile(t.Name("f"), t.Name("g")); },
        {"g", "."}},
-      {"a deletion", true,
+      {"a deletion",
+       true,
        [](CZavoFileMgr& mgr, DurabilityTest& t) { mgr.DeleteFile(t.Name("f")); },
        {"."}},
-      {"deleting a missing file changes nothing", false,
+      {"deleting a missing file changes nothing",
+       false,
        [](CZavoFileMgr& mgr, DurabilityTest& t) { mgr.DeleteFile(t.Name("f")); },
        {}},
-      {"a new random-access file: each write, then its name at Close", false,
+      {"a new random-access file: each write, then its name at Close",
+       false,
        [](CZavoFileMgr& mgr, DurabilityTest& t) {
          SPtr<zvfile::RandomAccessFileItf> file = mgr.AllocateRandomAccessFile();
          file->Open(t.Name("f"), zvfile::TOpenMode::ZV_OPEN_OR_CREATE);
@@ -116,7 +126,8 @@ TEST_F(DurabilityTest, EachChangeIsDurableWhenItsCallReturns) {
          file->Close();
        },
        {"f", "f", "."}},
-      {"reading syncs nothing", true,
+      {"reading syncs nothing",
+       true,
        [](CZavoFileMgr& mgr, DurabilityTest& t) {
          SPtr<zvfile::ReadFileItf> file = mgr.AllocateReadFile();
          file->Open(t.Name("f"));

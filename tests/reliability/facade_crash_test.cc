@@ -43,9 +43,7 @@ constexpr const char* kCommit = "DeleteFile behave_storage.bin.update";
 class InstalledFactory final : public zvfile::FileFactoryItf {
  public:
   zvfile::FileMgrItf* CreateFileMgr() override { return mTarget->CreateFileMgr(); }
-  void ReleaseFileMgr(zvfile::FileMgrItf*& manager) override {
-    mTarget->ReleaseFileMgr(manager);
-  }
+  void ReleaseFileMgr(zvfile::FileMgrItf*& manager) override { mTarget->ReleaseFileMgr(manager); }
   zvfile::FileFactoryItf* mTarget = nullptr;
 };
 

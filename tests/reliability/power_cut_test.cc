@@ -53,8 +53,7 @@ class PowerCutTest : public testing::Test {
     SPtr<zvbehave::Storage> store = Open();
     for (int seed = 1; seed <= 3; ++seed) {
       ASSERT_EQ(store->StartTransaction(), 0);
-      ASSERT_EQ(seed == 2 ? store->Add(SampleEvent(seed)) : store->Add(SampleMeasurement(seed)),
-                0);
+      ASSERT_EQ(seed == 2 ? store->Add(SampleEvent(seed)) : store->Add(SampleMeasurement(seed)), 0);
       ASSERT_EQ(store->CommitTransaction(), 0);
     }
     usagestats_testing::SnapshotFolder(mFolder, mBox.Work() / "snapshot");
@@ -125,9 +124,8 @@ class PowerCutTest : public testing::Test {
   fs::path mFolder;
   CZavoFileFactory mServices;
   // Reports list measurements first, then events.
-  const std::vector<std::string> mBefore = {Describe(*SampleMeasurement(1)),
-                                            Describe(*SampleMeasurement(3)),
-                                            Describe(*SampleEvent(2))};
+  const std::vector<std::string> mBefore = {
+      Describe(*SampleMeasurement(1)), Describe(*SampleMeasurement(3)), Describe(*SampleEvent(2))};
   const std::vector<std::string> mAfterOne = {
       Describe(*SampleMeasurement(1)), Describe(*SampleMeasurement(3)),
       Describe(*SampleMeasurement(4)), Describe(*SampleEvent(2))};

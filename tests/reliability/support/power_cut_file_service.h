@@ -46,8 +46,8 @@ class PowerCutFileFactory final : public zvfile::FileFactoryItf {
   int64_t Operations() const { return mOps; }
 
   // Called by the wrappers. Before: nothing yet; after each operation, with what it did.
-  void Written(const std::filesystem::path& file);   // bytes a sync made durable
-  void Created(const std::filesystem::path& file);   // a name now on the disk
+  void Written(const std::filesystem::path& file);  // bytes a sync made durable
+  void Created(const std::filesystem::path& file);  // a name now on the disk
   void Deleted(const std::filesystem::path& file);
   void Copied(const std::filesystem::path& target);
   void Closed(const std::filesystem::path& file, bool created);
