@@ -1,9 +1,8 @@
 // The settings store's INI reader over any file: the input becomes the machine tree's
 // settings.ini, which is read (values, the registry dump, a section file) and then written
-// through. A value written must read back as it was, whatever the file held before, unless it
-// is one the file form cannot carry (docs/file-formats.md: a line that is exactly
-// "END_OF_TEXT"); line ends inside a value read back as LF, and a CR that ends a multi-line
-// value is lost.
+// through. A value is written exactly when the file form can carry it (docs/file-formats.md),
+// and then reads back as it was, whatever the file held before: line ends inside a value read
+// back as LF, and a CR that ends a multi-line value is lost.
 //
 // Input: nameLen:u8 name valueLen:u8 value file. The name keeps only ASCII letters and digits
 // ("v" when none); the value is UTF-8.
@@ -23,13 +22,21 @@ namespace {
 constexpr const char16_t* kTree = u"HKLM\\Software\\Vantor\\Zavo";
 constexpr const char16_t* kKey = u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub";
 
-// What the INI form cannot carry.
-bool Storable(const std::u16string& value) {
+// What the INI form cannot carry (docs/file-formats.md): a NUL; in a multi-line value, a line
+// that reads as the end tag, in any case, with blanks after it. Written independently of
+// OsLayer's own check.
+bool Carriable(const std::u16string& value) {
   if (value.find(u'\0') != std::u16string::npos) return false;
+  if (value.find_first_of(u"\r\n") == std::u16string::npos) return true;
   size_t start = 0;
   while (start <= value.size()) {
     const size_t end = std::min(value.find_first_of(u"\r\n", start), value.size());
-    if (value.compare(start, end - start, u"END_OF_TEXT") == 0) return false;
+    std::u16string line = value.substr(start, end - start);
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) line.pop_back();
+    for (char16_t& c : line) {
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    if (line == u"END_OF_TEXT") return false;
     start = end + 1;
   }
   return true;
@@ -82,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   section->SetFile(CZavoString::FromUtf8(file.string()));
   section->ReadValue(u"Fuzz\\Sub", CZavoString::FromUtf8(name), found);
 
-  if (NSettingsStore::WriteValue(kKey, CZavoString::FromUtf8(name), value) &&
-      Storable(value.Str())) {
+  const bool written = NSettingsStore::WriteValue(kKey, CZavoString::FromUtf8(name), value);
+  if (written != Carriable(value.Str()))
+    zavo_fuzz::Fail("WriteValue took or refused against the rule");
+  if (written) {
     CZavoString back;
     if (!NSettingsStore::ReadValue(kKey, CZavoString::FromUtf8(name), back)) {
       zavo_fuzz::Fail("a value written is not found");

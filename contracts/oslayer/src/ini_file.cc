@@ -17,6 +17,29 @@ void PrepareIni(CSimpleIniA& ini) {
   ini.SetSpaces(true);
 }
 
+bool IniCanCarry(const std::string& value) {
+  if (value.find('\0') != std::string::npos) return false;
+  if (value.find_first_of("\r\n") == std::string::npos) return true;  // one line: no tag
+  static constexpr char kTag[] = "end_of_text";
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = value.size();
+    size_t last = end;
+    while (last > start && (value[last - 1] == ' ' || value[last - 1] == '\t')) --last;
+    if (last - start == sizeof(kTag) - 1) {
+      bool same = true;
+      for (size_t i = 0; i < last - start && same; ++i) {
+        const char c = value[start + i];
+        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == kTag[i];
+      }
+      if (same) return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 bool LoadIni(CSimpleIniA& ini, const std::string& path) {
   ini.Reset();
   PrepareIni(ini);

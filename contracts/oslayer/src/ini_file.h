@@ -18,5 +18,9 @@ bool LoadIni(CSimpleIniA& ini, const std::string& path);
 // Saves through a temporary file renamed over path, creating the folder when missing.
 bool SaveIni(const CSimpleIniA& ini, const std::string& path);
 void PrepareIni(CSimpleIniA& ini);
+// False for a value the file cannot carry: one holding a NUL (the text would end there), or a
+// multi-line value with a line that reads as the end tag ("END_OF_TEXT" in any case, blanks
+// after it), which would end the value early and let the rest be read as keys and sections.
+bool IniCanCarry(const std::string& value);
 
 }  // namespace oslayer_internal

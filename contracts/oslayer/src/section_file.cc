@@ -14,8 +14,9 @@ bool CIniSectionFile::SetFile(const CZavoString& path) {
 
 bool CIniSectionFile::WriteValue(const CZavoString& section, const CZavoString& key,
                                  const CZavoString& value) {
-  if (mPath.empty() || key.IsEmpty()) return false;
-  if (mIni.SetValue(section.ToUtf8().c_str(), key.ToUtf8().c_str(), value.ToUtf8().c_str()) < 0) {
+  const std::string text = value.ToUtf8();
+  if (mPath.empty() || key.IsEmpty() || !IniCanCarry(text)) return false;
+  if (mIni.SetValue(section.ToUtf8().c_str(), key.ToUtf8().c_str(), text.c_str()) < 0) {
     return false;
   }
   return SaveIni(mIni, mPath);

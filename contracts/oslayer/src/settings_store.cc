@@ -121,11 +121,12 @@ bool ReadValue(const CZavoString& key, const CZavoString& name, CZavoString& val
 
 bool WriteValue(const CZavoString& key, const CZavoString& name, const CZavoString& value) {
   const KeyPlace place = Locate(key);
-  if (!place.valid || name.IsEmpty()) return false;
+  const std::string text = value.ToUtf8();
+  if (!place.valid || name.IsEmpty() || !oslayer_internal::IniCanCarry(text)) return false;
   std::lock_guard<std::mutex> guard(gStoreMutex);
   CSimpleIniA ini;
   if (!oslayer_internal::LoadIni(ini, place.file)) return false;
-  if (ini.SetValue(place.section.c_str(), name.ToUtf8().c_str(), value.ToUtf8().c_str()) < 0) {
+  if (ini.SetValue(place.section.c_str(), name.ToUtf8().c_str(), text.c_str()) < 0) {
     return false;
   }
   return oslayer_internal::SaveIni(ini, place.file);

@@ -1,6 +1,10 @@
 #include <contracts_testing/sandbox.h>
 #include <gtest/gtest.h>
+#include <oslayer/class_factory.h>
 #include <oslayer/settings_store.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -66,6 +70,37 @@ TEST(SettingsStoreTest, ValuesReadBackAsTheIniFormCarriesThem) {
     CZavoString value;
     ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", value));
     EXPECT_EQ(value.ToUtf8(), CZavoString(c.read).ToUtf8());
+  }
+}
+
+// A value that would end its multi-line form early (and have its remaining lines read as keys
+// and sections), or be cut at a NUL, is refused; the file and the older value stay.
+TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
+  Sandbox box;
+  const CZavoString key(u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub");
+  ASSERT_TRUE(NSettingsStore::WriteValue(key, u"v", u"older"));
+  const std::string file = contracts_testing::ReadAll(box.Machine() / "settings.ini");
+  const CZavoString refused[] = {
+      u"a\nEND_OF_TEXT\nb",
+      u"a\nEnD_oF_tExT  \n[Logger]\nLevel = 0",  // the fuzzer's input, made plain
+      u"END_OF_TEXT\r\nfirst line",
+      CZavoString(std::u16string(u"nul\0inside", 10)),
+  };
+  for (const CZavoString& value : refused) {
+    SCOPED_TRACE(value.ToUtf8());
+    EXPECT_FALSE(NSettingsStore::WriteValue(key, u"v", value));
+    std::unique_ptr<ISectionFile> section(
+        static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
+    ASSERT_TRUE(section->SetFile(CZavoString::FromUtf8((box.Machine() / "settings.ini").string())));
+    EXPECT_FALSE(section->WriteValue(u"Fuzz\\Sub", u"v", value));
+    EXPECT_EQ(contracts_testing::ReadAll(box.Machine() / "settings.ini"), file);
+  }
+  // The tag inside a line, or on one line alone, is plain text.
+  for (const char16_t* value : {u"a\n END_OF_TEXT\nb", u"END_OF_TEXT", u"a\nEND_OF_TEXTS"}) {
+    EXPECT_TRUE(NSettingsStore::WriteValue(key, u"v", value));
+    CZavoString back;
+    ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", back));
+    EXPECT_EQ(back.ToUtf8(), CZavoString(value).ToUtf8());
   }
 }
 

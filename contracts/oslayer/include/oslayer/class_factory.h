@@ -29,7 +29,8 @@ class OSLAYER_EXPORT ISectionFile : public IInterface {
   // Names the file; an existing file's content is read and kept. False when an existing file
   // cannot be read.
   virtual bool SetFile(const CZavoString& path) = 0;
-  // Sets section/key to value (replacing an older value) and saves the file.
+  // Sets section/key to value (replacing an older value) and saves the file. False, changing
+  // nothing, for a value the INI file cannot carry (docs/file-formats.md).
   virtual bool WriteValue(const CZavoString& section, const CZavoString& key,
                           const CZavoString& value) = 0;
   // False when the section or key does not exist.

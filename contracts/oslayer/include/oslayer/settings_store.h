@@ -21,7 +21,8 @@ namespace NSettingsStore {
 OSLAYER_EXPORT CZavoString GetTreeFile(const CZavoString& key);
 // False when the key or the value does not exist (or the file cannot be read).
 OSLAYER_EXPORT bool ReadValue(const CZavoString& key, const CZavoString& name, CZavoString& value);
-// Writes the whole file anew (through a temporary file renamed over it).
+// Writes the whole file anew (through a temporary file renamed over it). False, changing
+// nothing, for a value the INI file cannot carry (docs/file-formats.md).
 OSLAYER_EXPORT bool WriteValue(const CZavoString& key, const CZavoString& name,
                                const CZavoString& value);
 OSLAYER_EXPORT bool DeleteValue(const CZavoString& key, const CZavoString& name);
