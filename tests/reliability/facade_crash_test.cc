@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,9 +56,15 @@ struct Recovered {
 
 // Server times that a report fills in from the local time depend on the clock offset the
 // recovering process knows; they are left out of the comparison of reports.
-std::string WithoutServerTime(const std::string& item) {
-  static const std::regex kServerTime("(crTmSrvr|evTmSrvr)=-?[0-9]+");
-  return std::regex_replace(item, kServerTime, "$1=*");
+std::string WithoutServerTime(std::string item) {
+  for (const char* field : {"crTmSrvr=", "evTmSrvr="}) {
+    const size_t at = item.find(field);
+    if (at == std::string::npos) continue;
+    const size_t from = at + std::string(field).size();
+    const size_t end = item.find(' ', from);
+    item.replace(from, (end == std::string::npos ? item.size() : end) - from, "*");
+  }
+  return item;
 }
 
 std::vector<std::string> ReportOf(const std::vector<std::string>& stored) {
