@@ -68,6 +68,7 @@ done
 
 echo "== fuzzing summary"
 printf '%s\n' "${summary[@]}"
+echo "fuzz: $(( ${#targets[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
 if ((${#failed[@]})); then
   echo "fuzz.sh: findings in ${failed[*]}" >&2
   exit 1
