@@ -9,7 +9,12 @@
 #include <string_view>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "error_text.h"
+#include "value_writers.h"
 #include "wire.h"
 
 using namespace msgcodec_internal;
@@ -39,6 +44,40 @@ bool EqualShort(const char* a, const char* b, uint32_t n) {
   std::memcpy(&x, a + n - 8, 8);
   std::memcpy(&y, b + n - 8, 8);
   return x == y;
+}
+
+// True when the n bytes at in equal the template's wherever the mask is set. REQUIRES: n bytes
+// readable at in, tpl and mask.
+bool MatchesTemplate(const char* in, const char* tpl, const char* mask, uint32_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i diff = _mm_setzero_si128();
+    auto add = [&](uint32_t i) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tpl + i));
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+      diff = _mm_or_si128(diff, _mm_and_si128(_mm_xor_si128(a, b), m));
+    };
+    for (uint32_t i = 0; i + 16 < n; i += 16) add(i);
+    add(n - 16);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
+  uint64_t diff = 0;
+  if (n >= 8) {
+    uint64_t a, b, m;
+    auto add = [&](uint32_t i) {
+      std::memcpy(&a, in + i, 8);
+      std::memcpy(&b, tpl + i, 8);
+      std::memcpy(&m, mask + i, 8);
+      diff |= (a ^ b) & m;
+    };
+    for (uint32_t i = 0; i + 8 < n; i += 8) add(i);
+    add(n - 8);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) diff |= static_cast<uint8_t>((in[i] ^ tpl[i]) & mask[i]);
+  }
+  return diff == 0;
 }
 
 // "S" length name.
@@ -103,9 +142,14 @@ int CZavoHesClass::InsertMember(const CZavoHesName& name, CZavoHesObject& member
 
 CZavoHesClassTable::CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesName& className,
                                        CZavoHesMemberSlot* slots, uint32_t count,
-                                       CZavoHesWriteStep* steps, CZavoHesValuePatch* patches,
-                                       char* bytes, uint32_t byteRoom)
-    : mSlots(slots), mCount(count), mSteps(steps), mPatches(patches), mTemplate(bytes) {
+                                       CZavoHesStep* steps, CZavoHesValuePatch* patches,
+                                       char* bytes, char* mask, uint32_t byteRoom)
+    : mSlots(slots),
+      mCount(count),
+      mSteps(steps),
+      mPatches(patches),
+      mTemplate(bytes),
+      mMask(mask) {
   // The object's bytes as the class writes them, values left as zeros. ZAVO_HES_CLASS sized the
   // room for the longest form of every member.
   const uint64_t typeLength = (ns.IsEmpty() ? 0 : uint64_t{ns.Length()} + 1) + className.Length();
@@ -129,9 +173,10 @@ CZavoHesClassTable::CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesNam
   uint32_t patchCount = 0;
   uint32_t first = 0;  // the first slot of the step being built
   auto endStep = [&](uint32_t endSlot, int32_t member) {
-    CZavoHesWriteStep& step = steps[mStepCount];
+    CZavoHesStep& step = steps[mStepCount];
     step.mFrom = mStepCount == 0 ? 0 : steps[mStepCount - 1].mTo;
     step.mTo = static_cast<uint32_t>(at - bytes);
+    step.mFirstSlot = first;
     step.mMember = member;
     const CZavoHesMemberKind groups[] = {CZavoHesMemberKind::kNum32, CZavoHesMemberKind::kInt64,
                                          CZavoHesMemberKind::kBool};
@@ -188,6 +233,12 @@ CZavoHesClassTable::CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesNam
   if (at == end) return;
   *at++ = kEnd;
   endStep(count, -1);
+  // Reading compares everything but the values.
+  std::memset(mask, '\xFF', at - bytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (IsFixed(slots[i].mKind))
+      std::memset(mask + slots[i].mValueAt, 0, slots[i].mEnd - slots[i].mValueAt);
+  }
   mUsable = true;
 }
 
@@ -227,21 +278,18 @@ CZavoMemberData* CZavoHesClass::FindMember(const char* name, uint32_t length) co
 
 void CZavoHesClass::NullifyAllMembers() {
   if (mTable != nullptr) {
-    for (uint32_t i = 0; i < mTable->mCount; ++i) {
-      const CZavoHesMemberSlot& slot = mTable->mSlots[i];
+    // The members that are not scalars are those that end the steps.
+    for (uint32_t s = 0; s < mTable->mStepCount; ++s) {
+      const int32_t index = mTable->mSteps[s].mMember;
+      if (index < 0) continue;
+      const CZavoHesMemberSlot& slot = mTable->mSlots[index];
       CZavoHesObject* member = MemberAt(slot);
-      switch (slot.mKind) {
-        case CZavoHesMemberKind::kString:
-          static_cast<CZavoHesString*>(member)->CZavoHesString::SetNull(true);
-          break;
-        case CZavoHesMemberKind::kBinary:
-          static_cast<CZavoHesBinary*>(member)->CZavoHesBinary::SetNull(true);
-          break;
-        case CZavoHesMemberKind::kOther:
-          member->SetNull(true);
-          break;
-        default:
-          break;  // scalars refuse and keep their value
+      if (slot.mKind == CZavoHesMemberKind::kString) {
+        static_cast<CZavoHesString*>(member)->CZavoHesString::SetNull(true);
+      } else if (slot.mKind == CZavoHesMemberKind::kBinary) {
+        static_cast<CZavoHesBinary*>(member)->CZavoHesBinary::SetNull(true);
+      } else {
+        member->SetNull(true);
       }
     }
     return;
@@ -315,7 +363,7 @@ int CZavoHesClass::SerializeByTable(CZavoOutput& output, uint32_t from, uint32_t
   const CZavoHesClassTable& table = *mTable;
   const char* object = reinterpret_cast<const char*>(this);
   for (uint32_t s = 0; s < table.mStepCount; ++s) {
-    const CZavoHesWriteStep& step = table.mSteps[s];
+    const CZavoHesStep& step = table.mSteps[s];
     const uint32_t begin = step.mFrom > from ? step.mFrom : from;
     const uint32_t end = step.mTo < to ? step.mTo : to;
     if (end > begin) {
@@ -356,10 +404,27 @@ int CZavoHesClass::SerializeByTable(CZavoOutput& output, uint32_t from, uint32_t
 int CZavoHesClass::WriteTableMember(const CZavoHesMemberSlot& slot, CZavoOutput& output) const {
   const CZavoHesObject* member = MemberAt(slot);
   switch (slot.mKind) {
-    case CZavoHesMemberKind::kString:
-      return static_cast<const CZavoHesString*>(member)->CZavoHesString::Serialize(output);
-    case CZavoHesMemberKind::kBinary:
-      return static_cast<const CZavoHesBinary*>(member)->CZavoHesBinary::Serialize(output);
+    case CZavoHesMemberKind::kString: {
+      // The common case straight in (taken back at a surrogate, as the string's own Serialize
+      // does), anything else by the string itself.
+      const auto* text = static_cast<const CZavoHesString*>(member);
+      const char16_t* units;
+      const uint32_t length = text->Data(units);
+      const uint32_t saved = output.DataSize();
+      int rc;
+      if (!text->IsNull() && PutStringInRoom(output, units, length, rc)) {
+        if (rc != HES_OK) output.SetDataSize(saved);
+        return rc;
+      }
+      return text->CZavoHesString::Serialize(output);
+    }
+    case CZavoHesMemberKind::kBinary: {
+      const auto* bytes = static_cast<const CZavoHesBinary*>(member);
+      const char* data;
+      const uint32_t length = bytes->Data(data);
+      if (!bytes->IsNull() && PutBinaryInRoom(output, data, length)) return HES_OK;
+      return bytes->CZavoHesBinary::Serialize(output);
+    }
     default:
       return member->Serialize(output);
   }
@@ -547,15 +612,34 @@ int CZavoHesClass::DeserializeMembers(CZavoInputParse& parse) {
       if (rc != HES_OK) return rc;
     }
   }
-  // Members mostly arrive in table order: runs of scalars are read straight from their bytes,
-  // and the slot after the last one found is tried first. With a name twice in the table the
-  // search from the start keeps finding the first.
+  // Members mostly arrive in table order, as the class writes them: then each step of the
+  // table is read at once (its bytes compared with the template outside the values, the values
+  // loaded, the member that ends it read by its own reader). Otherwise runs of scalars are read
+  // straight from their bytes, and the slot after the last one found is tried first; with a
+  // name twice in the table the search from the start keeps finding the first.
   const CZavoHesClassTable& table = *mTable;
   const bool inOrder = table.mUniqueNames;
+  CZavoInput& input = parse.Input();
   uint32_t next = 0;
+  uint32_t step = 0;  // the first step that does not start before next
   for (;;) {
-    if (inOrder && next < table.mCount && IsFixed(table.mSlots[next].mKind)) {
-      next = ReadScalarRun(next, parse.Input());
+    if (inOrder) {
+      while (step > 0 && table.mSteps[step - 1].mFirstSlot >= next) --step;
+      while (step < table.mStepCount && table.mSteps[step].mFirstSlot < next) ++step;
+      if (step < table.mStepCount && table.mSteps[step].mFirstSlot == next) {
+        const int taken = ReadStep(table.mSteps[step], parse);
+        if (taken < 0) return taken;
+        if (taken > 0) {
+          const int32_t member = table.mSteps[step].mMember;
+          if (member < 0) return HES_OK;  // the object's "z" was part of the step
+          next = static_cast<uint32_t>(member) + 1;
+          ++step;
+          continue;
+        }
+      }
+      if (next < table.mCount && IsFixed(table.mSlots[next].mKind)) {
+        next = ReadScalarRun(next, input);
+      }
     }
     const char* name = nullptr;
     uint32_t length = 0;
@@ -581,6 +665,52 @@ int CZavoHesClass::DeserializeMembers(CZavoInputParse& parse) {
     }
     if (rc != HES_OK) return rc;
   }
+}
+
+int CZavoHesClass::ReadStep(const CZavoHesStep& step, CZavoInputParse& parse) {
+  // The step's bytes after the type head, which the object's start has read.
+  const CZavoHesClassTable& table = *mTable;
+  CZavoInput& input = parse.Input();
+  const uint32_t from = step.mFrom > table.mTypeHeadLength ? step.mFrom : table.mTypeHeadLength;
+  const uint32_t length = step.mTo - from;
+  const char* in = input.Current();
+  if (input.Remaining() < length ||
+      !MatchesTemplate(in, table.mTemplate + from, table.mMask + from, length)) {
+    return 0;
+  }
+  const char* const base = in - from;
+  const CZavoHesValuePatch* patch = table.mPatches + step.mPatchesBool;
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesEnd; patch != last; ++patch) {
+    const char marker = base[patch->mAt];
+    if (marker != kTrue && marker != kFalse) return 0;
+  }
+  char* object = reinterpret_cast<char*>(this);
+  patch = table.mPatches + step.mPatches32;
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatches64; patch != last; ++patch) {
+    auto* member =
+        static_cast<CZavoHesNum32*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    member->SetBits(static_cast<int32_t>(LoadBig32(base + patch->mAt)));
+  }
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesBool; patch != last;
+       ++patch) {
+    auto* member =
+        static_cast<CZavoHesNum64*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    member->SetBits(LoadBig64(base + patch->mAt));
+  }
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesEnd; patch != last; ++patch) {
+    auto* member =
+        static_cast<CZavoHesBool*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    *member = base[patch->mAt] == kTrue;
+  }
+  const char* taken;
+  input.Extract(taken, length);
+  if (step.mMember < 0) return 1;
+  const CZavoHesMemberSlot& slot = table.mSlots[step.mMember];
+  if (const int rc = ReadTableMember(slot, parse); rc != HES_OK) {
+    AddMemberContext(slot.mName->Text(), slot.mName->Length(), parse);
+    return rc;
+  }
+  return 1;
 }
 
 int CZavoHesClass::ReadTableMember(const CZavoHesMemberSlot& slot, CZavoInputParse& parse) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "utf.h"
+#include "value_writers.h"
 #include "wire.h"
 
 using namespace msgcodec_internal;
@@ -199,16 +200,8 @@ int CZavoHesString::DoSerialize(CZavoOutput& output) const {
   if (mIsNull) return output.Append(kNull);
   const char16_t* units = mData;
   uint32_t remaining = mLength;
-  // One chunk that fits in the room left: straight into the buffer.
-  if (remaining <= kMaxChunk && uint64_t{remaining} * 3 + 3 <= output.Room()) {
-    char* at = output.ReserveAppend(3);
-    at[0] = kString;
-    StoreBig16(at + 1, remaining);
-    bool surrogate = false;
-    output.CommitAppend(EncodeUtf8(units, remaining, at + 3, surrogate));
-    return surrogate ? HES_E_NOT_SUPPORTED : HES_OK;
-  }
   int rc;
+  if (PutStringInRoom(output, units, remaining, rc)) return rc;
   while (remaining > kMaxChunk) {
     const char chunk[3] = {kStringChunk, '\xFF', '\xFF'};
     if ((rc = output.Append(chunk, 3)) != HES_OK) return rc;
@@ -347,15 +340,7 @@ int CZavoHesBinary::DoSerialize(CZavoOutput& output) const {
   if (mIsNull) return output.Append(kNull);
   const char* bytes = mData;
   uint32_t remaining = mLength;
-  // One chunk that fits in the room left: in one piece.
-  if (remaining <= kMaxChunk && remaining + 3 <= output.Room()) {
-    char* at = output.ReserveAppend(3 + remaining);
-    at[0] = kBinary;
-    StoreBig16(at + 1, remaining);
-    if (remaining > 0) std::memcpy(at + 3, bytes, remaining);
-    output.CommitAppend(at + 3 + remaining);
-    return HES_OK;
-  }
+  if (PutBinaryInRoom(output, bytes, remaining)) return HES_OK;
   int rc;
   while (remaining > kMaxChunk) {
     const char chunk[3] = {kBinaryChunk, '\xFF', '\xFF'};

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "wire.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

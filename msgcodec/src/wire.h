@@ -3,8 +3,13 @@
 // The markers are the protocol's: never change them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+// The loads and stores below swap bytes, and the ASCII runs of utf.h are packed in registers:
+// both take the host for little-endian, as x86-64 is.
+static_assert(std::endian::native == std::endian::little);
 
 namespace msgcodec_internal {
 

@@ -70,13 +70,16 @@ struct CZavoHesValuePatch {
   uint32_t mOffset;
 };
 
-// One step of writing a declared class: template bytes [mFrom, mTo) copied as they are, the
-// scalar values of its patches stored into them (32-bit, then 64-bit, then booleans, each a
-// range of the class's patches), then the member of slot mMember (when not -1) written by its
-// own writer.
-struct CZavoHesWriteStep {
+// One step of a declared class's bytes: template bytes [mFrom, mTo), which hold the members of
+// the slots from mFirstSlot on, with their scalar values (32-bit, then 64-bit, then booleans,
+// each a range of the class's patches), and end with the head of slot mMember (when not -1),
+// a member with a writer and reader of its own. Writing copies the bytes, stores the values
+// and writes that member; reading compares the bytes outside the values, loads the values and
+// reads that member.
+struct CZavoHesStep {
   uint32_t mFrom;
   uint32_t mTo;
+  uint32_t mFirstSlot;
   uint32_t mPatches32;
   uint32_t mPatches64;
   uint32_t mPatchesBool;
@@ -90,8 +93,8 @@ struct CZavoHesWriteStep {
 class MSGCODEC_EXPORT CZavoHesClassTable {
  public:
   CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesName& className,
-                     CZavoHesMemberSlot* slots, uint32_t count, CZavoHesWriteStep* steps,
-                     CZavoHesValuePatch* patches, char* bytes, uint32_t byteRoom);
+                     CZavoHesMemberSlot* slots, uint32_t count, CZavoHesStep* steps,
+                     CZavoHesValuePatch* patches, char* bytes, char* mask, uint32_t byteRoom);
 
   // False when the class cannot use it (a name too long for the wire): its objects then build
   // their own tables, which fail as they always do.
@@ -99,11 +102,13 @@ class MSGCODEC_EXPORT CZavoHesClassTable {
 
   CZavoHesMemberSlot* mSlots;
   uint32_t mCount;
-  CZavoHesWriteStep* mSteps;
+  CZavoHesStep* mSteps;
   uint32_t mStepCount = 0;
   CZavoHesValuePatch* mPatches;
-  // "M" "t" length type-name, the members' heads and fixed values, "z".
+  // "M" "t" length type-name, the members' heads and fixed values, "z"; the mask is 0xFF for
+  // the template's fixed bytes and 0 for the bytes of scalar values (and boolean markers).
   const char* mTemplate;
+  const char* mMask;
   uint32_t mTypeHeadLength = 0;
   // No wire name twice: members arriving in table order are found without a search.
   bool mUniqueNames = true;
@@ -211,6 +216,10 @@ class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
   int SerializeByTable(CZavoOutput& output, uint32_t from, uint32_t to) const;
   int WriteTableMember(const CZavoHesMemberSlot& slot, CZavoOutput& output) const;
   int ReadTableMember(const CZavoHesMemberSlot& slot, CZavoInputParse& parse);
+  // One step of the table when the input holds it as the class writes it (values aside):
+  // 1 when it was read, 0 when the input differs (nothing taken), or the failing code of the
+  // member that ends the step.
+  int ReadStep(const CZavoHesStep& step, CZavoInputParse& parse);
   // The scalar members from slot next on, read straight from their bytes as long as they
   // arrive in table order: the slot after the last one read (next when none was).
   uint32_t ReadScalarRun(uint32_t next, CZavoInput& input);

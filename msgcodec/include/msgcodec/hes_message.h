@@ -121,10 +121,11 @@ inline constexpr CZavoHesMemberKind CZavoHesKindOf = CZavoHesKindOfMember<T>();
       /* A class derived from this one by hand builds its own table. */                        \
       if (typeid(*this) == typeid(ZavoHesSelf)) {                                              \
         static CZavoHesMemberSlot zavoHesSlots[kHesMemberCount];                               \
-        static CZavoHesWriteStep zavoHesSteps[kHesMemberCount + 1];                            \
+        static CZavoHesStep zavoHesSteps[kHesMemberCount + 1];                            \
         static CZavoHesValuePatch zavoHesPatches[kHesMemberCount];                             \
         static char zavoHesBytes[4 + sizeof(wireNamespace) + sizeof(wireClassName) +           \
                                  kHesMemberBytes + 1];                                         \
+        static char zavoHesMask[sizeof(zavoHesBytes)];                                         \
         static const CZavoHesClassTable zavoHesTable = [this] {                                \
           uint32_t i = 0;                                                                      \
           VisitHesMembers([&](const CZavoHesName& name, auto& member) {                        \
@@ -134,7 +135,7 @@ inline constexpr CZavoHesMemberKind CZavoHesKindOf = CZavoHesKindOfMember<T>();
             return HES_OK;                                                                     \
           });                                                                                  \
           return CZavoHesClassTable(mNamespace, mClassName, zavoHesSlots, kHesMemberCount,     \
-                                    zavoHesSteps, zavoHesPatches, zavoHesBytes,                \
+                                    zavoHesSteps, zavoHesPatches, zavoHesBytes, zavoHesMask,   \
                                     sizeof(zavoHesBytes));                                     \
         }();                                                                                   \
         return UseClassTable(zavoHesTable, [](CZavoHesClass& self) {                           \
