@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <msgcodec/msgcodec.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,6 +180,40 @@ TEST_F(CatalogueClassTest, ReadsMembersInAnyOrder) {
       reversed = Mem(member.name) + member.bytes + reversed;
     }
     EXPECT_EQ(RoundTrip(c, Obj(name) + reversed + "z"), Write(*message).bytes);
+  });
+}
+
+// Every byte of every filled class changed, and every length cut short: the reader (which
+// compares whole runs of a class's bytes at once) returns a code and reads nothing outside the
+// input (the sanitizer build checks that), and whatever it accepts it writes again in a form it
+// reads back the same.
+TEST_F(CatalogueClassTest, DamagedInputIsRefusedOrReadSafely) {
+  ForEachClass([](const ClassCase& c, const std::string&) {
+    const std::string filled = FilledBytes(c);
+    auto check = [&c](const std::string& damaged) {
+      // A copy of exactly the damaged length, so that reading past it is caught.
+      const std::unique_ptr<char[]> bytes(new char[damaged.size() + 1]);
+      std::memcpy(bytes.get(), damaged.data(), damaged.size());
+      auto message = c.create();
+      CZavoInput input(bytes.get(), static_cast<uint32_t>(damaged.size()));
+      CZavoInputParse parse(input);
+      const int rc = message->Deserialize(parse);
+      EXPECT_LE(input.GetNumExtracted(), damaged.size());
+      if (rc != HES_OK) {
+        EXPECT_TRUE(rc >= HES_E_STATE && rc <= HES_E_NOT_SUPPORTED) << rc;
+        return;
+      }
+      const std::string again = Write(*message).bytes;
+      EXPECT_EQ(RoundTrip(c, again), again);
+    };
+    for (size_t length = 0; length < filled.size(); ++length) check(filled.substr(0, length));
+    for (size_t at = 0; at < filled.size(); ++at) {
+      for (const char change : {'\x01', '\x80', '\xFF'}) {
+        std::string damaged = filled;
+        damaged[at] = static_cast<char>(damaged[at] ^ change);
+        check(damaged);
+      }
+    }
   });
 }
 
