@@ -8,31 +8,31 @@
 namespace {
 
 long gAllocations = 0;
-size_t gBytes = 0;
-size_t gPeak = 0;
+long gLiveBytes = 0;
+long gPeakBytes = 0;
 
 void* CountedAllocate(size_t size) {
-  ++gAllocations;
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p != nullptr) {
-    gBytes += malloc_usable_size(p);
-    if (gBytes > gPeak) gPeak = gBytes;
+    ++gAllocations;
+    gLiveBytes += static_cast<long>(malloc_usable_size(p));
+    if (gLiveBytes > gPeakBytes) gPeakBytes = gLiveBytes;
   }
   return p;
 }
 
 void CountedFree(void* p) {
   if (p == nullptr) return;
-  gBytes -= malloc_usable_size(p);
+  gLiveBytes -= static_cast<long>(malloc_usable_size(p));
   std::free(p);
 }
 
 }  // namespace
 
 long AllocationCount() { return gAllocations; }
-size_t AllocatedBytes() { return gBytes; }
-size_t AllocationPeak() { return gPeak; }
-void ResetAllocationPeak() { gPeak = gBytes; }
+long LiveBytes() { return gLiveBytes; }
+long PeakBytes() { return gPeakBytes; }
+void ResetPeakBytes() { gPeakBytes = gLiveBytes; }
 
 void* operator new(size_t size) {
   void* p = CountedAllocate(size);

@@ -1,12 +1,9 @@
 // Counts the program's allocations and the bytes they hold: this program replaces the global
-// operator new.
+// operator new and delete.
 #pragma once
 
-#include <cstddef>
-
 long AllocationCount();
-// Bytes held by live allocations (as malloc sizes them), and the most they reached since the
-// last ResetAllocationPeak.
-size_t AllocatedBytes();
-size_t AllocationPeak();
-void ResetAllocationPeak();
+// Heap bytes held now (as the allocator rounds them), and the most held since ResetPeakBytes.
+long LiveBytes();
+long PeakBytes();
+void ResetPeakBytes();

@@ -22,66 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "behavior_report.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kItems = 1000;
+constexpr int kItems = bench::kReportItems;
 // The output grows in steps of 256 KiB: a report of half a megabyte takes three steps once,
 // and the reused output keeps its room.
 constexpr uint32_t kGrowthStep = 256 * 1024;
-
-void Fill(zavo::cl::ReqBehavior& report) {
-  report.reqID = 4711;
-  report.header.cnc = 3;
-  report.header.cnu = 120045;
-  report.header.cnr = 987654321012ll;
-  report.header.session = 77;
-  report.header.os = 11;
-  static const char16_t* const kSsids[] = {u"home", u"Caf\u00E9 guest", u"eduroam", u"airport-free",
-                                           u"HOTEL_5G"};
-  for (int i = 0; i < kItems; ++i) {
-    auto* m = new zavo::cl::MeasureReq;
-    m->recType = 1 + i % 3;
-    m->cnu = 120045;
-    m->cnr = 5000000000ll + i * 7919;
-    const char mac[6] = {0x00,
-                         0x1A,
-                         static_cast<char>(0x2B + i % 5),
-                         static_cast<char>(i >> 8),
-                         static_cast<char>(i),
-                         static_cast<char>(0xC5 ^ i)};
-    m->setBssid(mac, 6);
-    m->crTmSrvr = 1700000000000ll + i * 60000;
-    m->crTmLcl = 1700000000500ll + i * 60000;
-    m->duration = 3600 + i * 13;
-    m->sessType = i % 4;
-    m->wifiRx = (1ll << 33) + i * 104729;
-    m->wifiTx = (1ll << 31) + i * 1299709;
-    m->cellRx = i * 31;
-    m->cellTx = i * 17;
-    m->totalConnTm = 7200 + i;
-    m->apConnTm = 7000 + i;
-    m->bw = 54000 + (i % 10) * 1000;
-    m->connDev = i % 6;
-    m->connDevBitmask = (1ll << (i % 40)) | 1;
-    if (report.measureList.Add(*m) != HES_OK) throw std::runtime_error("out of memory");
-
-    auto* e = new zavo::cl::EventReq;
-    e->recType = 10 + i % 5;
-    e->cnu = 120045;
-    e->evTmSrvr = 1700000000000ll + i * 45000;
-    e->evTmLcl = 1700000000700ll + i * 45000;
-    e->duration = i % 90;
-    e->clVer = 0x0001000200030004ll;
-    e->cnr = 5000000000ll + i;
-    e->ssid.Copy(kSsids[i % 5]);
-    e->failReason = i % 7;
-    if (report.eventList.Add(*e) != HES_OK) throw std::runtime_error("out of memory");
-  }
-}
 
 // The JVM running BenchPeer, spoken to through two pipes.
 class JavaPeer {
@@ -224,7 +176,7 @@ int main(int argc, char** argv) {
 
   try {
     Cpp cpp;
-    Fill(cpp.report);
+    bench::FillBehaviorReport(cpp.report);
     cpp.Write(1);
     const uint32_t callSize = cpp.out.DataSize();
     {

@@ -1,6 +1,7 @@
-// Writing and reading the behaviour report (zavo::cl::ReqBehavior: 1000 measurements of 17
-// scalar and binary members, 1000 events with a string member) as a call and as a reply,
-// against a memcpy of the same bytes in the same run. Also counts allocations per operation.
+// Writing and reading the behaviour report of bench_java (zavo::cl::ReqBehavior: 1000
+// measurements of 17 scalar and binary members, 1000 events with a string member) as a call and
+// as a reply, against a memcpy of the same bytes in the same run. Also counts allocations per
+// operation.
 #include <benchmark/benchmark.h>
 #include <msgcodec/msgcodec.h>
 
@@ -11,50 +12,13 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "behavior_report.h"
 
 namespace bench {
 
-// The catalogue's own behaviour report.
-using zavo::cl::EventReq;
-using zavo::cl::MeasureReq;
 using zavo::cl::ReqBehavior;
 
-constexpr int kItems = 1000;
-
-void Fill(ReqBehavior& report) {
-  report.reqID = 12;
-  report.header.cnr = 123456789;
-  for (int i = 0; i < kItems; ++i) {
-    auto* m = new MeasureReq;
-    m->recType = 1;
-    m->cnu = 1000 + i;
-    m->cnr = 5000000000ll + i;
-    const char mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, static_cast<char>(i)};
-    m->setBssid(mac, 6);
-    m->crTmSrvr = 1700000000000ll + i;
-    m->crTmLcl = 1700000000500ll + i;
-    m->duration = 3600 + i;
-    m->wifiRx = 1ll << 33;
-    m->wifiTx = 1ll << 31;
-    m->cellRx = i;
-    m->cellTx = 2 * i;
-    m->totalConnTm = 7200;
-    m->apConnTm = 7000;
-    m->bw = 54000;
-    m->connDev = 3;
-    m->connDevBitmask = 0x7;
-    report.measureList.Add(*m);
-    auto* e = new EventReq;
-    e->recType = 2;
-    e->cnu = 1000 + i;
-    e->evTmSrvr = 1700000000000ll + i;
-    e->evTmLcl = 1700000000700ll + i;
-    e->clVer = 0x0001000200030004ll;
-    e->ssid.Copy(u"Caf\u00E9 Wi-Fi guest network");
-    e->failReason = i % 7;
-    report.eventList.Add(*e);
-  }
-}
+void Fill(ReqBehavior& report) { FillBehaviorReport(report); }
 
 // The bytes of the call and of a reply carrying the same message.
 struct Messages {

@@ -274,8 +274,8 @@ void BM_GetData(benchmark::State& state) {
   size_t peak = 0;
   long allocations = 0;
   for (auto _ : state) {
-    const size_t before = AllocatedBytes();
-    ResetAllocationPeak();
+    const long before = LiveBytes();
+    ResetPeakBytes();
     const long counted = AllocationCount();
     {
       zavo::cl::ReqBehavior report;
@@ -284,7 +284,7 @@ void BM_GetData(benchmark::State& state) {
         break;
       }
       benchmark::DoNotOptimize(report.measureList.Count());
-      peak = AllocationPeak() - before;
+      peak = static_cast<size_t>(PeakBytes() - before);
       allocations = AllocationCount() - counted;
     }
   }

@@ -41,7 +41,6 @@ std::string Utf16Le(const std::u16string& text) {
   return out;
 }
 
-template <class... Message>
 void Messages(std::vector<std::string>& replies, std::vector<std::string>& calls) {
   size_t index = 0;
   auto one = [&](auto message) {
@@ -61,7 +60,9 @@ void Messages(std::vector<std::string>& replies, std::vector<std::string>& calls
     }
     ++index;
   };
-  (one(Message()), ...);
+#define SEED_CLASS(Class) one(Class());
+  ZAVO_HES_CATALOGUE(SEED_CLASS)
+#undef SEED_CLASS
 }
 
 }  // namespace
@@ -76,34 +77,7 @@ int main(int argc, char** argv) {
 
   // The codec: every class of the catalogue, default and filled.
   std::vector<std::string> replies, calls;
-  Messages<zavo::cl::Header, zavo::cl::Request, zavo::cl::Response, zavo::cl::ReqTopology,
-           zavo::cl::GeneralReq, zavo::cl::CommCacheReq, zavo::cl::ReqPartition, zavo::cl::ApReq,
-           zavo::cl::ScanReqInfo, zavo::cl::ConnectivityReq, zavo::cl::CaptiveReq,
-           zavo::cl::WispInfoReq, zavo::cl::LocationReq, zavo::cl::PublicInfoReq,
-           zavo::cl::AddressReq, zavo::cl::GeneralInfoReq, zavo::cl::ConnDetailsReq,
-           zavo::cl::ResTopology, zavo::cl::CommCacheRes, zavo::cl::ResPartition, zavo::cl::ApRes,
-           zavo::cl::ScanResInfo, zavo::cl::ConnectivityRes, zavo::cl::ApCaptiveRes,
-           zavo::cl::WispInfoRes, zavo::cl::LocationRes, zavo::cl::PublicInfoRes,
-           zavo::cl::AddressRes, zavo::cl::GeneralInfoRes, zavo::cl::ReqConnect, zavo::cl::OsInfo,
-           zavo::cl::OneTouchBtnData, zavo::cl::ResConnectV2, zavo::cl::PcNetwork,
-           zavo::cl::MobileNetwork, zavo::cl::VerSite, zavo::cl::Log, zavo::cl::Update,
-           zavo::cl::ReqRegister, zavo::cl::Cmpgn, zavo::cl::ResRegister, zavo::cl::ReqBehavior,
-           zavo::cl::MeasureReq, zavo::cl::EventReq, zavo::cl::ResBehavior, services::ServiceHeader,
-           services::ServiceRequest, services::ServiceResponse,
-           services::RegistrationServiceRequest, services::RegistrationServiceResponse,
-           services::LoginServiceRequest, services::LoginServiceResponse,
-           services::ConnectServiceRequest, services::ConnectServiceResponse,
-           services::ReportUpdateServiceRequest, services::ReportUpdateServiceResponse,
-           services::TopologyServiceRequest, services::TopologyServiceResponse,
-           CommEngine::CCMP_IE_ClientRegistrationReq, CommEngine::CCMP_IE_ClientRegistrationRsp,
-           CommEngine::CCMP_IE_GorvelParameters, CommEngine::CCMP_IE_ConnectReqV3,
-           CommEngine::CCMP_IE_ConnectRsp, CommEngine::CCMP_IE_LoggerProfileRspV3,
-           CommEngine::CCMP_IE_LoginReq, CommEngine::CCMP_IE_LoginRsp,
-           CommEngine::CCMP_IE_MeasurmentParamV3, CommEngine::CCMP_IE_NetworkProfile,
-           CommEngine::CCMP_IE_ServerInfo, CommEngine::CCMP_IE_StatisticFiles,
-           CommEngine::CCMP_IE_StatisticInfo, CommEngine::CCMP_IE_VersionUpdate,
-           CommEngine::CCMP_IE_ConnectionReport, CommEngine::CCMP_IE_TopologyReqV3,
-           CommEngine::CCMP_IE_TopologyRspV3>(replies, calls);
+  Messages(replies, calls);
   // hesdump: a call followed by its reply, for a few classes.
   for (size_t i = 0; i < replies.size(); i += 10) {
     Put("hesdump_messages", "call-reply-" + std::to_string(i), calls[i] + replies[i]);

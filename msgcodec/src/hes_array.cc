@@ -8,13 +8,16 @@
 #include <string_view>
 
 #include "error_text.h"
+#include "wire.h"
 
-using msgcodec_internal::AddError;
-using msgcodec_internal::kLastChars;
+using namespace msgcodec_internal;
 
 namespace {
 
 std::string_view View(const CZavoHesName& name) { return {name.Text(), name.Length()}; }
+
+// Slots added by a growth beyond twice the old capacity (the first growth gives this many).
+constexpr int32_t kGrowthSlots = 20;
 
 }  // namespace
 
@@ -41,8 +44,8 @@ int CZavoHesArrayBase::AllocateAtLeast(int slots) {
 
 int CZavoHesArrayBase::Add(CZavoHesObject& item) {
   if (mCount == mCapacity) {
-    if (mCapacity > (INT32_MAX - 20) / 2) return HES_E_NO_MEMORY;
-    const int rc = AllocateAtLeast(mCapacity * 2 + 20);
+    if (mCapacity > (INT32_MAX - kGrowthSlots) / 2) return HES_E_NO_MEMORY;
+    const int rc = AllocateAtLeast(mCapacity * 2 + kGrowthSlots);
     if (rc != HES_OK) return rc;
   }
   mItems[mCount++] = &item;
@@ -60,25 +63,34 @@ void CZavoHesArrayBase::Reset() {
 }
 
 int CZavoHesArrayBase::Serialize(CZavoOutput& output) const {
-  if (mIsNull) return output.Append('N');
+  if (mIsNull) return output.Append(kNull);
   const CZavoHesName& ns = ItemNamespace();
   const CZavoHesName& name = ItemClassName();
   const uint64_t length = (ns.IsEmpty() ? 0 : uint64_t{ns.Length()} + 1) + name.Length() + 1;
-  if (length > 0xFFFF) return HES_E_BAD_ARGUMENT;
-  int rc;
-  if ((rc = output.Append("Vt", 2)) != HES_OK) return rc;
-  if ((rc = output.WriteUInt16(static_cast<uint32_t>(length))) != HES_OK) return rc;
-  if ((rc = output.Append('[')) != HES_OK) return rc;
+  if (length > kMaxLength16) return HES_E_BAD_ARGUMENT;
+  // "V" "t" length "[" type "l" count, in one piece.
+  char* at = output.ReserveAppend(static_cast<uint32_t>(4 + length + kInt32Size));
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  *at++ = kList;
+  *at++ = kType;
+  StoreBig16(at, static_cast<uint32_t>(length));
+  at += 2;
+  *at++ = kListItemType;
   if (!ns.IsEmpty()) {
-    if ((rc = output.Append(ns.Text(), ns.Length())) != HES_OK) return rc;
-    if ((rc = output.Append('.')) != HES_OK) return rc;
+    std::memcpy(at, ns.Text(), ns.Length());
+    at += ns.Length();
+    *at++ = '.';
   }
-  if ((rc = output.Append(name.Text(), name.Length())) != HES_OK) return rc;
-  if ((rc = output.WriteMarked32('l', static_cast<uint32_t>(mCount))) != HES_OK) return rc;
+  std::memcpy(at, name.Text(), name.Length());
+  at += name.Length();
+  *at++ = kListLength;
+  StoreBig32(at, static_cast<uint32_t>(mCount));
+  output.CommitAppend(at + 4);
+  int rc;
   for (int32_t i = 0; i < mCount; ++i) {
     if ((rc = mItems[i]->Serialize(output)) != HES_OK) return rc;
   }
-  return output.Append('z');
+  return output.Append(kEnd);
 }
 
 int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemType,
@@ -90,8 +102,8 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
     parse.AddToError("Failed to get array content indicator", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker == 'N') return SetNull(true);
-  if (marker != 'V') {
+  if (marker == kNull) return SetNull(true);
+  if (marker != kList) {
     parse.AddToError("Expected array content indicator ('V' or 'N') but got something else",
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
@@ -101,7 +113,7 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
     parse.AddToError("Failed to read array item type", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker != 't') {
+  if (marker != kType) {
     parse.AddToError("Expected 't' and then type length (of array item), but got something else",
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
@@ -113,8 +125,7 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
                      ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  const uint32_t length =
-      (uint32_t{static_cast<unsigned char>(bytes[0])} << 8) | static_cast<unsigned char>(bytes[1]);
+  const uint32_t length = LoadBig16(bytes);
   if (length == 0) {
     parse.AddToError("Anonymous lists not supported", ZAVO_ADD_LAST_CHARS);
     return HES_E_NOT_SUPPORTED;
@@ -124,7 +135,7 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
     parse.AddToError("Failed to read item's class name", ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  if (type[0] != '[') {
+  if (type[0] != kListItemType) {
     parse.AddToError("Expected list item class name to start with with '[', but it didn't",
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
@@ -147,7 +158,7 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
     parse.AddToError("Failed to read array length indicator", ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  if (bytes[0] != 'l') {
+  if (bytes[0] != kListLength) {
     parse.AddToError("Expected 'l' and then array length , but got something else",
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
@@ -156,9 +167,7 @@ int CZavoHesArrayBase::ReadListStart(CZavoInputParse& parse, CZavoHesName& itemT
     parse.AddToError("Failed to read array length indicator", ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  uint32_t raw = 0;
-  for (int i = 0; i < 4; ++i) raw = (raw << 8) | static_cast<unsigned char>(bytes[i]);
-  count = static_cast<int32_t>(raw);
+  count = static_cast<int32_t>(LoadBig32(bytes));
   if (count < 0) {
     parse.AddToError(
         "Got negative length, indicating variable length list, which is currently not supported",
@@ -175,8 +184,13 @@ int CZavoHesArrayBase::Deserialize(CZavoInputParse& parse) {
   int32_t count = 0;
   int rc = ReadListStart(parse, itemType, count);
   if (rc != HES_OK || mIsNull) return rc;
-  // The count is trusted, but nothing is reserved for it up front: each item takes at least
-  // one byte, so the slots grow only as far as the input really carries items.
+  // The count is trusted, but never beyond the input: each item takes at least one byte ("N"),
+  // so slots are reserved at once for no more items than the rest of the input could hold
+  // (and no fewer than the first growth of Add would give).
+  const uint32_t remaining = parse.Input().Remaining();
+  int32_t most = static_cast<uint32_t>(count) < remaining ? count : static_cast<int32_t>(remaining);
+  if (most > 0 && most < kGrowthSlots) most = kGrowthSlots;
+  if (most > mCapacity && (rc = AllocateAtLeast(most)) != HES_OK) return rc;
   for (int32_t i = 0; i < count; ++i) {
     CZavoHesObject* item = nullptr;
     if ((rc = CreateItem(item)) != HES_OK) return rc;
@@ -198,7 +212,7 @@ int CZavoHesArrayBase::ReadListEnd(CZavoInputParse& parse) {
     parse.AddToError("Failed to read array's terminating 'z'", ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  if (bytes[0] != 'z') {
+  if (bytes[0] != kEnd) {
     parse.AddToError("Expected array's terminating 'z', but got something else",
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;

@@ -2,25 +2,90 @@
 // type-name := namespace "." class-name, or class-name alone when the namespace is empty.
 // Members are written in table order and read in any order; unknown members are skipped.
 #include <msgcodec/hes_class.h>
+#include <msgcodec/hes_string.h>
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string_view>
 #include <type_traits>
 
-#include "error_text.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-using msgcodec_internal::AddError;
-using msgcodec_internal::kLastChars;
+#include "error_text.h"
+#include "value_writers.h"
+#include "wire.h"
+
+using namespace msgcodec_internal;
 
 namespace {
 
 std::string_view View(const CZavoHesName& name) { return {name.Text(), name.Length()}; }
 
-uint32_t ReadBig16(const char* bytes) {
-  return (uint32_t{static_cast<unsigned char>(bytes[0])} << 8) |
-         static_cast<unsigned char>(bytes[1]);
+bool IsFixed(CZavoHesMemberKind kind) {
+  return kind >= CZavoHesMemberKind::kBool && kind <= CZavoHesMemberKind::kDate;
+}
+
+// Equality of short runs (member heads) without a call: 8-byte words, the last one overlapping.
+bool EqualShort(const char* a, const char* b, uint32_t n) {
+  if (n < 8) {
+    for (uint32_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  uint64_t x, y;
+  for (uint32_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
+}
+
+// True when the n bytes at in equal the template's wherever the mask is set. REQUIRES: n bytes
+// readable at in, tpl and mask.
+bool MatchesTemplate(const char* in, const char* tpl, const char* mask, uint32_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i diff = _mm_setzero_si128();
+    auto add = [&](uint32_t i) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tpl + i));
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+      diff = _mm_or_si128(diff, _mm_and_si128(_mm_xor_si128(a, b), m));
+    };
+    for (uint32_t i = 0; i + 16 < n; i += 16) add(i);
+    add(n - 16);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
+  uint64_t diff = 0;
+  if (n >= 8) {
+    uint64_t a, b, m;
+    auto add = [&](uint32_t i) {
+      std::memcpy(&a, in + i, 8);
+      std::memcpy(&b, tpl + i, 8);
+      std::memcpy(&m, mask + i, 8);
+      diff |= (a ^ b) & m;
+    };
+    for (uint32_t i = 0; i + 8 < n; i += 8) add(i);
+    add(n - 8);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) diff |= static_cast<uint8_t>((in[i] ^ tpl[i]) & mask[i]);
+  }
+  return diff == 0;
+}
+
+// "S" length name.
+char* PutMemberHead(char* at, const CZavoHesName& name) {
+  *at++ = kString;
+  StoreBig16(at, name.Length());
+  std::memcpy(at + 2, name.Text(), name.Length());
+  return at + 2 + name.Length();
 }
 
 }  // namespace
@@ -73,68 +138,118 @@ int CZavoHesClass::InsertMember(const CZavoHesName& name, CZavoHesObject& member
   return HES_OK;
 }
 
-int CZavoHesClass::ShareMembers(CZavoHesSharedMembers& shared, int (*build)(CZavoHesClass&),
-                                bool (*typed)(CZavoHesClass&, CZavoHesMemberSlot*, uint32_t)) {
-  int state = shared.mState.load(std::memory_order_acquire);
-  if (state == 0) {
-    std::lock_guard<std::mutex> lock(shared.mMutex);
-    state = shared.mState.load(std::memory_order_relaxed);
-    if (state == 0) {
-      // Built the ordinary way once, then kept as offsets into the object.
-      const int rc = build(*this);
-      if (rc != HES_OK) return rc;
-      uint32_t count = 0;
-      bool fits = true;
-      for (const CZavoMemberData* entry = mFirstMember; entry != nullptr; entry = entry->mNext) {
-        if (count == shared.mCount) {
-          fits = false;
-          break;
+// ---- the table of a declared class ----
+
+CZavoHesClassTable::CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesName& className,
+                                       CZavoHesMemberSlot* slots, uint32_t count,
+                                       CZavoHesStep* steps, CZavoHesValuePatch* patches,
+                                       char* bytes, char* mask, uint32_t byteRoom)
+    : mSlots(slots),
+      mCount(count),
+      mSteps(steps),
+      mPatches(patches),
+      mTemplate(bytes),
+      mMask(mask) {
+  // The object's bytes as the class writes them, values left as zeros. ZAVO_HES_CLASS sized the
+  // room for the longest form of every member.
+  const uint64_t typeLength = (ns.IsEmpty() ? 0 : uint64_t{ns.Length()} + 1) + className.Length();
+  if (typeLength > kMaxLength16) return;
+  char* at = bytes;
+  char* const end = bytes + byteRoom;
+  *at++ = kObject;
+  *at++ = kType;
+  StoreBig16(at, static_cast<uint32_t>(typeLength));
+  at += 2;
+  if (!ns.IsEmpty()) {
+    std::memcpy(at, ns.Text(), ns.Length());
+    at += ns.Length();
+    *at++ = '.';
+  }
+  std::memcpy(at, className.Text(), className.Length());
+  at += className.Length();
+  mTypeHeadLength = static_cast<uint32_t>(at - bytes);
+
+  // A step ends after the head of each member that is not a scalar, and at the end.
+  uint32_t patchCount = 0;
+  uint32_t first = 0;  // the first slot of the step being built
+  auto endStep = [&](uint32_t endSlot, int32_t member) {
+    CZavoHesStep& step = steps[mStepCount];
+    step.mFrom = mStepCount == 0 ? 0 : steps[mStepCount - 1].mTo;
+    step.mTo = static_cast<uint32_t>(at - bytes);
+    step.mFirstSlot = first;
+    step.mMember = member;
+    const CZavoHesMemberKind groups[] = {CZavoHesMemberKind::kNum32, CZavoHesMemberKind::kInt64,
+                                         CZavoHesMemberKind::kBool};
+    uint32_t* starts[] = {&step.mPatches32, &step.mPatches64, &step.mPatchesBool};
+    for (int g = 0; g < 3; ++g) {
+      *starts[g] = patchCount;
+      for (uint32_t k = first; k < endSlot; ++k) {
+        CZavoHesMemberKind kind = slots[k].mKind;
+        if (kind == CZavoHesMemberKind::kDouble || kind == CZavoHesMemberKind::kDate) {
+          kind = CZavoHesMemberKind::kInt64;
         }
-        CZavoHesMemberSlot& slot = shared.mSlots[count++];
-        slot = {entry->mName,
-                reinterpret_cast<char*>(entry->mMember) - reinterpret_cast<char*>(this),
-                true,
-                CZavoHesMemberSlot::kOther,
-                0,
-                {}};
-        const uint32_t length = entry->mName->Length();
-        if (length + 3 <= sizeof(slot.mHead)) {
-          slot.mHead[0] = 'S';
-          slot.mHead[1] = static_cast<char>(length >> 8);
-          slot.mHead[2] = static_cast<char>(length);
-          std::memcpy(slot.mHead + 3, entry->mName->Text(), length);
-          slot.mHeadLength = static_cast<uint8_t>(length + 3);
-        }
+        if (kind == groups[g]) patches[patchCount++] = {slots[k].mValueAt, slots[k].mOffset};
       }
-      const bool same = fits && count == shared.mCount && typed(*this, shared.mSlots, count);
-      for (uint32_t i = 0; same && i < count; ++i) {
-        for (uint32_t j = 0; j < i; ++j) {
-          const CZavoHesName& a = *shared.mSlots[i].mName;
-          if (a.Equals(shared.mSlots[j].mName->Text(), shared.mSlots[j].mName->Length())) {
-            shared.mUniqueNames = false;
-          }
-        }
-      }
-      if (same) {
-        CZavoOutput head(sizeof(shared.mTypeHead));
-        if (StartSerialize(head) == HES_OK && head.DataSize() <= sizeof(shared.mTypeHead)) {
-          std::memcpy(shared.mTypeHead, head.Data(), head.DataSize());
-          shared.mTypeHeadLength = head.DataSize();
-        }
-      }
-      state = same ? 1 : 2;
-      shared.mState.store(state, std::memory_order_release);
-      if (!same) return HES_OK;  // this object keeps the table it built
-      ClearMemberHash();
+    }
+    step.mPatchesEnd = patchCount;
+    ++mStepCount;
+    first = endSlot + 1;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    CZavoHesMemberSlot& slot = slots[i];
+    if (slot.mName->Length() > kMaxLength16 || end - at < 3 + slot.mName->Length() + 9) return;
+    slot.mHeadAt = static_cast<uint32_t>(at - bytes);
+    at = PutMemberHead(at, *slot.mName);
+    switch (slot.mKind) {
+      case CZavoHesMemberKind::kBool:
+        slot.mValueAt = static_cast<uint32_t>(at - bytes);
+        *at++ = kFalse;
+        break;
+      case CZavoHesMemberKind::kNum32:
+        slot.mValueAt = static_cast<uint32_t>(at - bytes) + 1;
+        at = PutInt32(at, 0);
+        break;
+      case CZavoHesMemberKind::kInt64:
+      case CZavoHesMemberKind::kDouble:
+      case CZavoHesMemberKind::kDate:
+        slot.mValueAt = static_cast<uint32_t>(at - bytes) + 1;
+        at = PutInt64(at,
+                      slot.mKind == CZavoHesMemberKind::kInt64    ? kLong
+                      : slot.mKind == CZavoHesMemberKind::kDouble ? kDouble
+                                                                  : kDate,
+                      0);
+        break;
+      default:
+        // Written by its own writer after the head: the step ends here.
+        slot.mValueAt = static_cast<uint32_t>(at - bytes);
+        endStep(i, static_cast<int32_t>(i));
+        break;
+    }
+    slot.mEnd = static_cast<uint32_t>(at - bytes);
+    for (uint32_t j = 0; j < i; ++j) {
+      if (slots[j].mName->Equals(slot.mName->Text(), slot.mName->Length())) mUniqueNames = false;
     }
   }
-  if (state == 2) return build(*this);
-  mShared = &shared;
+  if (at == end) return;
+  *at++ = kEnd;
+  endStep(count, -1);
+  // Reading compares everything but the values.
+  std::memset(mask, '\xFF', at - bytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (IsFixed(slots[i].mKind))
+      std::memset(mask + slots[i].mValueAt, 0, slots[i].mEnd - slots[i].mValueAt);
+  }
+  mUsable = true;
+}
+
+int CZavoHesClass::UseClassTable(const CZavoHesClassTable& table, int (*own)(CZavoHesClass&)) {
+  if (!table.Usable()) return own(*this);
+  mTable = &table;
   return HES_OK;
 }
 
 int CZavoHesClass::CreateMemberHash() const {
-  if (mFirstMember != nullptr || mShared != nullptr) return HES_OK;
+  if (mFirstMember != nullptr || mTable != nullptr) return HES_OK;
   // Building the table changes only the table; the members stay untouched.
   const int rc = const_cast<CZavoHesClass*>(this)->HashMembers();
   // A table left half built would be taken for a whole one next time.
@@ -151,7 +266,7 @@ void CZavoHesClass::ClearMemberHash() const {
     mMemberBlocks = next;
   }
   mFirstMember = mLastMember = nullptr;
-  mShared = nullptr;
+  mTable = nullptr;
 }
 
 CZavoMemberData* CZavoHesClass::FindMember(const char* name, uint32_t length) const {
@@ -162,10 +277,20 @@ CZavoMemberData* CZavoHesClass::FindMember(const char* name, uint32_t length) co
 }
 
 void CZavoHesClass::NullifyAllMembers() {
-  if (mShared != nullptr) {
-    for (uint32_t i = 0; i < mShared->mCount; ++i) {
-      const CZavoHesMemberSlot& slot = mShared->mSlots[i];
-      if (slot.mNullable) MemberAt(slot)->SetNull(true);
+  if (mTable != nullptr) {
+    // The members that are not scalars are those that end the steps.
+    for (uint32_t s = 0; s < mTable->mStepCount; ++s) {
+      const int32_t index = mTable->mSteps[s].mMember;
+      if (index < 0) continue;
+      const CZavoHesMemberSlot& slot = mTable->mSlots[index];
+      CZavoHesObject* member = MemberAt(slot);
+      if (slot.mKind == CZavoHesMemberKind::kString) {
+        static_cast<CZavoHesString*>(member)->CZavoHesString::SetNull(true);
+      } else if (slot.mKind == CZavoHesMemberKind::kBinary) {
+        static_cast<CZavoHesBinary*>(member)->CZavoHesBinary::SetNull(true);
+      } else {
+        member->SetNull(true);
+      }
     }
     return;
   }
@@ -183,62 +308,14 @@ bool CZavoHesClass::MatchTypeName(const CZavoHesName& ns, const CZavoHesName& cl
          r.substr(0, ns.Length()) == View(ns);
 }
 
-// A scalar member of the shared table straight into the buffer at at; returns the end of its
-// bytes, or null when the slot is not one (nothing is written then). REQUIRES: room for the
-// whole head buffer and 9 bytes. Everything is read before the first store: stores through
-// char* may alias anything, and the cursor stays in a register.
-[[gnu::always_inline]] inline char* CZavoHesClass::PutScalar(const CZavoHesMemberSlot& slot,
-                                                             const char* object, char* at) {
-  const CZavoHesMemberSlot::Kind kind = slot.mKind;
-  const uint32_t headLength = slot.mHeadLength;
-  if (headLength == 0) return nullptr;
-  const CZavoHesObject* member = reinterpret_cast<const CZavoHesObject*>(object + slot.mOffset);
-  switch (kind) {
-    case CZavoHesMemberSlot::kBool: {
-      const char marker = static_cast<const CZavoHesBool*>(member)->mValue ? 'T' : 'F';
-      std::memcpy(at, slot.mHead, sizeof(slot.mHead));
-      at[headLength] = marker;
-      return at + headLength + 1;
-    }
-    case CZavoHesMemberSlot::kNum32: {
-      // "I" and the 4 value bytes in one 8-byte store; the 3 bytes after them are free room.
-      const uint64_t word = uint64_t{'I'} | uint64_t{__builtin_bswap32(static_cast<uint32_t>(
-                                                static_cast<const CZavoHesNum32*>(member)->mValue))}
-                                                << 8;
-      std::memcpy(at, slot.mHead, sizeof(slot.mHead));
-      std::memcpy(at + headLength, &word, 8);
-      return at + headLength + 5;
-    }
-    case CZavoHesMemberSlot::kInt64:
-    case CZavoHesMemberSlot::kDouble:
-    case CZavoHesMemberSlot::kDate: {
-      const char marker = kind == CZavoHesMemberSlot::kInt64    ? 'L'
-                          : kind == CZavoHesMemberSlot::kDouble ? 'D'
-                                                                : 'd';
-      const uint64_t big = __builtin_bswap64(static_cast<const CZavoHesNum64*>(member)->mValue);
-      std::memcpy(at, slot.mHead, sizeof(slot.mHead));
-      at += headLength;
-      *at = marker;
-      std::memcpy(at + 1, &big, 8);
-      return at + 9;
-    }
-    default:
-      return nullptr;
-  }
-}
-
 // ---- writing ----
 
 int CZavoHesClass::Serialize(CZavoOutput& output) const {
-  if (mIsNull) return output.Append('N');
+  if (mIsNull) return output.Append(kNull);
   int rc = CreateMemberHash();
   if (rc != HES_OK) return rc;
-  if (mShared != nullptr && mShared->mTypeHeadLength != 0) {
-    rc = output.Append(mShared->mTypeHead, mShared->mTypeHeadLength);
-  } else {
-    rc = StartSerialize(output);
-  }
-  if (rc != HES_OK) return rc;
+  if (mTable != nullptr) return SerializeByTable(output, 0, UINT32_MAX);
+  if ((rc = StartSerialize(output)) != HES_OK) return rc;
   if ((rc = SerializeMembers(output)) != HES_OK) return rc;
   return EndSerialize(output);
 }
@@ -247,62 +324,29 @@ int CZavoHesClass::StartSerialize(CZavoOutput& output) const {
   const CZavoHesName& ns = Namespace();
   const CZavoHesName& name = ClassName();
   const uint64_t length = (ns.IsEmpty() ? 0 : uint64_t{ns.Length()} + 1) + name.Length();
-  if (length > 0xFFFF) return HES_E_BAD_ARGUMENT;
-  // "M" "t" length and the name in one append when it is short.
-  char head[128];
-  if (length + 4 <= sizeof(head)) {
-    head[0] = 'M';
-    head[1] = 't';
-    head[2] = static_cast<char>(length >> 8);
-    head[3] = static_cast<char>(length);
-    char* at = head + 4;
-    if (!ns.IsEmpty()) {
-      std::memcpy(at, ns.Text(), ns.Length());
-      at += ns.Length();
-      *at++ = '.';
-    }
-    std::memcpy(at, name.Text(), name.Length());
-    return output.Append(head, static_cast<uint32_t>(length + 4));
-  }
-  int rc;
-  if ((rc = output.Append("Mt", 2)) != HES_OK) return rc;
-  if ((rc = output.WriteUInt16(static_cast<uint32_t>(length))) != HES_OK) return rc;
+  if (length > kMaxLength16) return HES_E_BAD_ARGUMENT;
+  char* at = output.ReserveAppend(static_cast<uint32_t>(length + 4));
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  *at++ = kObject;
+  *at++ = kType;
+  StoreBig16(at, static_cast<uint32_t>(length));
+  at += 2;
   if (!ns.IsEmpty()) {
-    if ((rc = output.Append(ns.Text(), ns.Length())) != HES_OK) return rc;
-    if ((rc = output.Append('.')) != HES_OK) return rc;
+    std::memcpy(at, ns.Text(), ns.Length());
+    at += ns.Length();
+    *at++ = '.';
   }
-  return output.Append(name.Text(), name.Length());
+  std::memcpy(at, name.Text(), name.Length());
+  output.CommitAppend(at + name.Length());
+  return HES_OK;
 }
 
-int CZavoHesClass::EndSerialize(CZavoOutput& output) const { return output.Append('z'); }
+int CZavoHesClass::EndSerialize(CZavoOutput& output) const { return output.Append(kEnd); }
 
 int CZavoHesClass::SerializeMembers(CZavoOutput& output) const {
-  if (mShared != nullptr) {
-    const CZavoHesMemberSlot* slot = mShared->mSlots;
-    const CZavoHesMemberSlot* const last = slot + mShared->mCount;
-    while (slot != last) {
-      // A run of scalars goes straight into the buffer through a local cursor; the size is
-      // stored once at the end of the run.
-      if (slot->mKind != CZavoHesMemberSlot::kOther && slot->mHeadLength != 0) {
-        const char* object = reinterpret_cast<const char*>(this);
-        char* at = output.mData + output.mSize;
-        char* const end = output.mData + output.mCapacity;
-        constexpr std::ptrdiff_t kRoom = sizeof(CZavoHesMemberSlot::mHead) + 9;
-        while (slot != last && end - at >= kRoom) {
-          char* const next = PutScalar(*slot, object, at);
-          if (next == nullptr) break;
-          at = next;
-          ++slot;
-        }
-        output.mSize = static_cast<uint32_t>(at - output.mData);
-        if (slot == last) break;
-      }
-      const int rc =
-          SerializeOneMember(slot->mName->Text(), slot->mName->Length(), *MemberAt(*slot), output);
-      if (rc != HES_OK) return rc;
-      ++slot;
-    }
-    return HES_OK;
+  if (mTable != nullptr) {
+    return SerializeByTable(output, mTable->mTypeHeadLength,
+                            mTable->mSteps[mTable->mStepCount - 1].mTo - 1);
   }
   if (mFirstMember == nullptr) return HES_E_STATE;
   for (const CZavoMemberData* entry = mFirstMember; entry != nullptr; entry = entry->mNext) {
@@ -313,97 +357,85 @@ int CZavoHesClass::SerializeMembers(CZavoOutput& output) const {
   return HES_OK;
 }
 
-namespace {
-
-uint32_t LoadBig32(const char* at) {
-  uint32_t big;
-  std::memcpy(&big, at, 4);
-  return __builtin_bswap32(big);
-}
-uint64_t LoadBig64(const char* at) {
-  uint64_t big;
-  std::memcpy(&big, at, 8);
-  return __builtin_bswap64(big);
-}
-
-// Equality of short runs (member heads) without a call: 8-byte words, the last one overlapping.
-bool EqualShort(const char* a, const char* b, uint32_t n) {
-  if (n < 8) {
-    for (uint32_t i = 0; i < n; ++i) {
-      if (a[i] != b[i]) return false;
+// The template bytes from..to of the class table: heads and markers copied a run at a time,
+// scalar values stored into them, other members written by their own writers between runs.
+int CZavoHesClass::SerializeByTable(CZavoOutput& output, uint32_t from, uint32_t to) const {
+  const CZavoHesClassTable& table = *mTable;
+  const char* object = reinterpret_cast<const char*>(this);
+  for (uint32_t s = 0; s < table.mStepCount; ++s) {
+    const CZavoHesStep& step = table.mSteps[s];
+    const uint32_t begin = step.mFrom > from ? step.mFrom : from;
+    const uint32_t end = step.mTo < to ? step.mTo : to;
+    if (end > begin) {
+      char* at = output.ReserveAppend(end - begin);
+      if (at == nullptr) return HES_E_NO_MEMORY;
+      std::memcpy(at, table.mTemplate + begin, end - begin);
+      // Values go where the template holds them: base + their place in the template.
+      char* const base = at - begin;
+      const CZavoHesValuePatch* patch = table.mPatches + step.mPatches32;
+      for (const CZavoHesValuePatch* last = table.mPatches + step.mPatches64; patch != last;
+           ++patch) {
+        const auto* member = static_cast<const CZavoHesNum32*>(
+            reinterpret_cast<const CZavoHesObject*>(object + patch->mOffset));
+        StoreBig32(base + patch->mAt, static_cast<uint32_t>(member->Bits()));
+      }
+      for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesBool; patch != last;
+           ++patch) {
+        const auto* member = static_cast<const CZavoHesNum64*>(
+            reinterpret_cast<const CZavoHesObject*>(object + patch->mOffset));
+        StoreBig64(base + patch->mAt, member->Bits());
+      }
+      for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesEnd; patch != last;
+           ++patch) {
+        const auto* member = static_cast<const CZavoHesBool*>(
+            reinterpret_cast<const CZavoHesObject*>(object + patch->mOffset));
+        base[patch->mAt] = *member ? kTrue : kFalse;
+      }
+      output.CommitAppend(at + (end - begin));
     }
-    return true;
+    if (step.mMember >= 0) {
+      const int rc = WriteTableMember(table.mSlots[step.mMember], output);
+      if (rc != HES_OK) return rc;
+    }
   }
-  uint64_t x, y;
-  for (uint32_t i = 0; i + 8 < n; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a + n - 8, 8);
-  std::memcpy(&y, b + n - 8, 8);
-  return x == y;
+  return HES_OK;
 }
 
-}  // namespace
-
-uint32_t CZavoHesClass::ReadScalarRun(const CZavoHesSharedMembers& shared, uint32_t next,
-                                      char* object, CZavoInput& input) {
-  // Each head and its whole value must be there with the right marker; anything else is left
-  // to the ordinary readers, which then fail with their own texts. Position and cursor stay
-  // local until the run ends.
-  const char* const data = input.mData;
-  const char* at = data + input.mPosition;
-  const char* const end = data + input.mTotalSize;
-  const uint32_t count = shared.mCount;
-  for (; next < count; ++next) {
-    const CZavoHesMemberSlot& slot = shared.mSlots[next];
-    const CZavoHesMemberSlot::Kind kind = slot.mKind;
-    const uint32_t head = slot.mHeadLength;
-    if (kind == CZavoHesMemberSlot::kOther || kind > CZavoHesMemberSlot::kDate || head == 0) break;
-    // Value bytes and marker of each kind (a bool also takes "F").
-    static constexpr uint8_t kValueBytes[] = {0, 1, 5, 9, 9, 9};
-    static constexpr char kMarker[] = {0, 'T', 'I', 'L', 'D', 'd'};
-    const uint32_t value = kValueBytes[kind];
-    if (end - at < static_cast<std::ptrdiff_t>(head + value) || !EqualShort(at, slot.mHead, head)) {
-      break;
+int CZavoHesClass::WriteTableMember(const CZavoHesMemberSlot& slot, CZavoOutput& output) const {
+  const CZavoHesObject* member = MemberAt(slot);
+  switch (slot.mKind) {
+    case CZavoHesMemberKind::kString: {
+      // The common case straight in (taken back at a surrogate, as the string's own Serialize
+      // does), anything else by the string itself.
+      const auto* text = static_cast<const CZavoHesString*>(member);
+      const char16_t* units;
+      const uint32_t length = text->Data(units);
+      const uint32_t saved = output.DataSize();
+      int rc;
+      if (!text->IsNull() && PutStringInRoom(output, units, length, rc)) {
+        if (rc != HES_OK) output.SetDataSize(saved);
+        return rc;
+      }
+      return text->CZavoHesString::Serialize(output);
     }
-    const char marker = at[head];
-    CZavoHesObject* member = reinterpret_cast<CZavoHesObject*>(object + slot.mOffset);
-    if (value == 9) {
-      if (marker != kMarker[kind]) break;
-      static_cast<CZavoHesNum64*>(member)->mValue = LoadBig64(at + head + 1);
-    } else if (value == 5) {
-      if (marker != 'I') break;
-      static_cast<CZavoHesNum32*>(member)->mValue = static_cast<int32_t>(LoadBig32(at + head + 1));
-    } else {
-      if (marker != 'T' && marker != 'F') break;
-      static_cast<CZavoHesBool*>(member)->mValue = marker == 'T';
+    case CZavoHesMemberKind::kBinary: {
+      const auto* bytes = static_cast<const CZavoHesBinary*>(member);
+      const char* data;
+      const uint32_t length = bytes->Data(data);
+      if (!bytes->IsNull() && PutBinaryInRoom(output, data, length)) return HES_OK;
+      return bytes->CZavoHesBinary::Serialize(output);
     }
-    at += head + value;
+    default:
+      return member->Serialize(output);
   }
-  input.mPosition = static_cast<uint32_t>(at - data);
-  return next;
 }
 
 int CZavoHesClass::SerializeOneMember(const char* name, uint32_t nameLength,
                                       const CZavoHesObject& member, CZavoOutput& output) const {
-  if (nameLength > 0xFFFF) return HES_E_BAD_ARGUMENT;
-  int rc;
-  // "S" length and the name in one append when the name is short.
-  char head[64];
-  if (nameLength + 3 <= sizeof(head)) {
-    head[0] = 'S';
-    head[1] = static_cast<char>(nameLength >> 8);
-    head[2] = static_cast<char>(nameLength);
-    std::memcpy(head + 3, name, nameLength);
-    rc = output.Append(head, nameLength + 3);
-  } else {
-    if ((rc = output.Append('S')) != HES_OK) return rc;
-    if ((rc = output.WriteUInt16(nameLength)) != HES_OK) return rc;
-    rc = output.Append(name, nameLength);
-  }
-  if (rc != HES_OK) return rc;
+  if (nameLength > kMaxLength16) return HES_E_BAD_ARGUMENT;
+  char* at = output.ReserveAppend(3 + nameLength);
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  output.CommitAppend(PutMemberHead(at, CZavoHesName(name, nameLength)));
   return member.Serialize(output);
 }
 
@@ -421,6 +453,17 @@ void CZavoHesClass::AppendClassNameToError(CZavoInputParse& parse) {
 int CZavoHesClass::Deserialize(CZavoInputParse& parse) {
   int rc = CreateMemberHash();
   if (rc != HES_OK) return rc;
+  if (mTable != nullptr && mVerifyClassName) {
+    // "M" "t" length type-name exactly as the class writes it: a head read and a name checked.
+    CZavoInput& input = parse.Input();
+    const uint32_t head = mTable->mTypeHeadLength;
+    if (input.Remaining() >= head && std::memcmp(input.Current(), mTable->mTemplate, head) == 0) {
+      const char* bytes;
+      input.Extract(bytes, head);
+      SetNull(false);
+      return DeserializeMembers(parse);
+    }
+  }
   if ((rc = StartDeserialize(parse)) != HES_OK) return rc;
   if (mIsNull) return HES_OK;
   return DeserializeMembers(parse);
@@ -440,8 +483,8 @@ int CZavoHesClass::ReadObjectStart(CZavoInputParse& parse, CZavoHesName& typeNam
     parse.AddToError("Failed to get content indicator ('M' or 'N')", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker == 'N') return SetNull(true);
-  if (marker != 'M') {
+  if (marker == kNull) return SetNull(true);
+  if (marker != kObject) {
     parse.AddToError("Expected 'M' or 'N' but got something else", ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
   }
@@ -450,7 +493,7 @@ int CZavoHesClass::ReadObjectStart(CZavoInputParse& parse, CZavoHesName& typeNam
     parse.AddToError("Failed to get class type indicator ('t')", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker != 't') {
+  if (marker != kType) {
     parse.AddToError("Expected 't' and then length but got something else", ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
   }
@@ -460,7 +503,7 @@ int CZavoHesClass::ReadObjectStart(CZavoInputParse& parse, CZavoHesName& typeNam
     parse.AddToError("Failed to get class name length (after 't')", ZAVO_ADD_LAST_CHARS);
     return rc;
   }
-  const uint32_t length = ReadBig16(bytes);
+  const uint32_t length = LoadBig16(bytes);
   if ((rc = input.Extract(bytes, length)) != HES_OK) {
     parse.AddToError("Failed to get read class name", ZAVO_ADD_LAST_CHARS);
     return rc;
@@ -493,7 +536,7 @@ int CZavoHesClass::EndDeserialize(CZavoInputParse& parse) {
     AppendClassNameToError(parse);
     return HES_E_NO_DATA;
   }
-  if (marker != 'z') {
+  if (marker != kEnd) {
     parse.AddToError("Expected terminating 'z' for ", ZAVO_NO_LAST_CHARS);
     AppendClassNameToError(parse);
     parse.AddToErrorByLength(" but got something else", 23, kLastChars);
@@ -506,11 +549,16 @@ int CZavoHesClass::DeserializeOneMember(const char* name, uint32_t nameLength,
                                         CZavoHesObject& member, CZavoInputParse& parse) {
   const int rc = member.Deserialize(parse);
   if (rc == HES_OK) return rc;
+  AddMemberContext(name, nameLength, parse);
+  return rc;
+}
+
+void CZavoHesClass::AddMemberContext(const char* name, uint32_t nameLength,
+                                     CZavoInputParse& parse) {
   const char* intro = parse.GetErrorLength() > 0 ? ". This happens in" : "Error deserializing";
   parse.AddToError(intro, ZAVO_NO_LAST_CHARS);
   AddError(parse, 0, {" member \"", std::string_view(name, nameLength), "\" of "});
   AppendClassNameToError(parse);
-  return rc;
 }
 
 int CZavoHesClass::ReadMemberName(CZavoInputParse& parse, const char*& name, uint32_t& length,
@@ -523,9 +571,9 @@ int CZavoHesClass::ReadMemberName(CZavoInputParse& parse, const char*& name, uin
     parse.AddToError(", expected either 'S' or 'z' but could not get data", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  end = marker == 'z';
+  end = marker == kEnd;
   if (end) return HES_OK;
-  if (marker != 'S') {
+  if (marker != kString) {
     parse.AddToError("While parsing ", ZAVO_NO_LAST_CHARS);
     AppendClassNameToError(parse);
     parse.AddToError(", expected either 'S' or 'z' but got something else", ZAVO_ADD_LAST_CHARS);
@@ -539,7 +587,7 @@ int CZavoHesClass::ReadMemberName(CZavoInputParse& parse, const char*& name, uin
                      ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  length = ReadBig16(bytes);
+  length = LoadBig16(bytes);
   if (input.Extract(name, length) != HES_OK) {
     parse.AddToError("While parsing ", ZAVO_NO_LAST_CHARS);
     AppendClassNameToError(parse);
@@ -551,18 +599,46 @@ int CZavoHesClass::ReadMemberName(CZavoInputParse& parse, const char*& name, uin
 
 int CZavoHesClass::DeserializeMembers(CZavoInputParse& parse) {
   NullifyAllMembers();
-  // Members mostly arrive in table order: the slot after the last one found is tried first.
-  // With a name twice in the table the walk from the start keeps finding the first.
-  const CZavoHesSharedMembers* shared = mShared;
-  uint32_t next = 0;
+  if (mTable == nullptr) {
+    for (;;) {
+      const char* name = nullptr;
+      uint32_t length = 0;
+      bool end = false;
+      int rc = ReadMemberName(parse, name, length, end);
+      if (rc != HES_OK || end) return rc;
+      CZavoMemberData* entry = FindMember(name, length);
+      rc = entry != nullptr ? DeserializeOneMember(name, length, *entry->mMember, parse)
+                            : parse.SkipValue();
+      if (rc != HES_OK) return rc;
+    }
+  }
+  // Members mostly arrive in table order, as the class writes them: then each step of the
+  // table is read at once (its bytes compared with the template outside the values, the values
+  // loaded, the member that ends it read by its own reader). Otherwise runs of scalars are read
+  // straight from their bytes, and the slot after the last one found is tried first; with a
+  // name twice in the table the search from the start keeps finding the first.
+  const CZavoHesClassTable& table = *mTable;
+  const bool inOrder = table.mUniqueNames;
   CZavoInput& input = parse.Input();
+  uint32_t next = 0;
+  uint32_t step = 0;  // the first step that does not start before next
   for (;;) {
-    if (shared != nullptr && next < shared->mCount && shared->mUniqueNames &&
-        shared->mSlots[next].mKind != CZavoHesMemberSlot::kOther) {
-      const uint32_t after = ReadScalarRun(*shared, next, reinterpret_cast<char*>(this), input);
-      if (after != next) {
-        next = after;
-        continue;
+    if (inOrder) {
+      while (step > 0 && table.mSteps[step - 1].mFirstSlot >= next) --step;
+      while (step < table.mStepCount && table.mSteps[step].mFirstSlot < next) ++step;
+      if (step < table.mStepCount && table.mSteps[step].mFirstSlot == next) {
+        const int taken = ReadStep(table.mSteps[step], parse);
+        if (taken < 0) return taken;
+        if (taken > 0) {
+          const int32_t member = table.mSteps[step].mMember;
+          if (member < 0) return HES_OK;  // the object's "z" was part of the step
+          next = static_cast<uint32_t>(member) + 1;
+          ++step;
+          continue;
+        }
+      }
+      if (next < table.mCount && IsFixed(table.mSlots[next].mKind)) {
+        next = ReadScalarRun(next, input);
       }
     }
     const char* name = nullptr;
@@ -570,27 +646,118 @@ int CZavoHesClass::DeserializeMembers(CZavoInputParse& parse) {
     bool end = false;
     int rc = ReadMemberName(parse, name, length, end);
     if (rc != HES_OK || end) return rc;
-    CZavoHesObject* member = nullptr;
-    if (shared != nullptr) {
-      const uint32_t count = shared->mCount;
-      if (next < count && shared->mUniqueNames &&
-          shared->mSlots[next].mName->Equals(name, length)) {
-        member = MemberAt(shared->mSlots[next++]);
-      } else {
-        for (uint32_t i = 0; i < count; ++i) {
-          if (shared->mSlots[i].mName->Equals(name, length)) {
-            member = MemberAt(shared->mSlots[i]);
-            next = i + 1;
-            break;
-          }
+    const CZavoHesMemberSlot* slot = nullptr;
+    if (inOrder && next < table.mCount && table.mSlots[next].mName->Equals(name, length)) {
+      slot = &table.mSlots[next++];
+    } else {
+      for (uint32_t i = 0; i < table.mCount; ++i) {
+        if (table.mSlots[i].mName->Equals(name, length)) {
+          slot = &table.mSlots[i];
+          next = i + 1;
+          break;
         }
       }
-    } else if (CZavoMemberData* entry = FindMember(name, length); entry != nullptr) {
-      member = entry->mMember;
     }
-    rc = member != nullptr ? DeserializeOneMember(name, length, *member, parse) : parse.SkipValue();
+    if (slot == nullptr) {
+      rc = parse.SkipValue();
+    } else if ((rc = ReadTableMember(*slot, parse)) != HES_OK) {
+      AddMemberContext(name, length, parse);
+    }
     if (rc != HES_OK) return rc;
   }
+}
+
+int CZavoHesClass::ReadStep(const CZavoHesStep& step, CZavoInputParse& parse) {
+  // The step's bytes after the type head, which the object's start has read.
+  const CZavoHesClassTable& table = *mTable;
+  CZavoInput& input = parse.Input();
+  const uint32_t from = step.mFrom > table.mTypeHeadLength ? step.mFrom : table.mTypeHeadLength;
+  const uint32_t length = step.mTo - from;
+  const char* in = input.Current();
+  if (input.Remaining() < length ||
+      !MatchesTemplate(in, table.mTemplate + from, table.mMask + from, length)) {
+    return 0;
+  }
+  const char* const base = in - from;
+  const CZavoHesValuePatch* patch = table.mPatches + step.mPatchesBool;
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesEnd; patch != last; ++patch) {
+    const char marker = base[patch->mAt];
+    if (marker != kTrue && marker != kFalse) return 0;
+  }
+  char* object = reinterpret_cast<char*>(this);
+  patch = table.mPatches + step.mPatches32;
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatches64; patch != last; ++patch) {
+    auto* member =
+        static_cast<CZavoHesNum32*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    member->SetBits(static_cast<int32_t>(LoadBig32(base + patch->mAt)));
+  }
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesBool; patch != last;
+       ++patch) {
+    auto* member =
+        static_cast<CZavoHesNum64*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    member->SetBits(LoadBig64(base + patch->mAt));
+  }
+  for (const CZavoHesValuePatch* last = table.mPatches + step.mPatchesEnd; patch != last; ++patch) {
+    auto* member =
+        static_cast<CZavoHesBool*>(reinterpret_cast<CZavoHesObject*>(object + patch->mOffset));
+    *member = base[patch->mAt] == kTrue;
+  }
+  const char* taken;
+  input.Extract(taken, length);
+  if (step.mMember < 0) return 1;
+  const CZavoHesMemberSlot& slot = table.mSlots[step.mMember];
+  if (const int rc = ReadTableMember(slot, parse); rc != HES_OK) {
+    AddMemberContext(slot.mName->Text(), slot.mName->Length(), parse);
+    return rc;
+  }
+  return 1;
+}
+
+int CZavoHesClass::ReadTableMember(const CZavoHesMemberSlot& slot, CZavoInputParse& parse) {
+  CZavoHesObject* member = MemberAt(slot);
+  switch (slot.mKind) {
+    case CZavoHesMemberKind::kString:
+      return static_cast<CZavoHesString*>(member)->CZavoHesString::Deserialize(parse);
+    case CZavoHesMemberKind::kBinary:
+      return static_cast<CZavoHesBinary*>(member)->CZavoHesBinary::Deserialize(parse);
+    default:
+      return member->Deserialize(parse);
+  }
+}
+
+uint32_t CZavoHesClass::ReadScalarRun(uint32_t next, CZavoInput& input) {
+  // Each head with its marker (a bool: with "T" or "F") and its whole value must be there;
+  // anything else is left to the scalar's own reader, which then fails with its own text.
+  const CZavoHesClassTable& table = *mTable;
+  const char* const start = input.Current();
+  const char* at = start;
+  const char* const end = start + input.Remaining();
+  char* const object = reinterpret_cast<char*>(this);
+  for (; next < table.mCount; ++next) {
+    const CZavoHesMemberSlot& slot = table.mSlots[next];
+    const CZavoHesMemberKind kind = slot.mKind;
+    if (!IsFixed(kind)) break;
+    const uint32_t head = slot.mValueAt - slot.mHeadAt;
+    if (end - at < static_cast<std::ptrdiff_t>(slot.mEnd - slot.mHeadAt) ||
+        !EqualShort(at, table.mTemplate + slot.mHeadAt, head)) {
+      break;
+    }
+    const char* value = at + head;
+    CZavoHesObject* member = reinterpret_cast<CZavoHesObject*>(object + slot.mOffset);
+    if (kind == CZavoHesMemberKind::kNum32) {
+      static_cast<CZavoHesNum32*>(member)->SetBits(static_cast<int32_t>(LoadBig32(value)));
+    } else if (kind != CZavoHesMemberKind::kBool) {
+      static_cast<CZavoHesNum64*>(member)->SetBits(LoadBig64(value));
+    } else if (*value == kTrue || *value == kFalse) {
+      *static_cast<CZavoHesBool*>(member) = *value == kTrue;
+    } else {
+      break;
+    }
+    at += slot.mEnd - slot.mHeadAt;
+  }
+  const char* taken;
+  input.Extract(taken, static_cast<uint32_t>(at - start));
+  return next;
 }
 
 // ---- skip object ----

@@ -5,24 +5,13 @@
 #include <string_view>
 
 #include "error_text.h"
+#include "wire.h"
 
-namespace {
+using namespace msgcodec_internal;
 
-uint32_t ReadBig32(const char* bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-  return value;
+int CZavoHesBool::Serialize(CZavoOutput& output) const {
+  return output.Append(mValue ? kTrue : kFalse);
 }
-
-uint64_t ReadBig64(const char* bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-  return value;
-}
-
-}  // namespace
-
-int CZavoHesBool::Serialize(CZavoOutput& output) const { return output.Append(mValue ? 'T' : 'F'); }
 
 int CZavoHesBool::Deserialize(CZavoInputParse& parse) {
   char marker = 0;
@@ -30,9 +19,9 @@ int CZavoHesBool::Deserialize(CZavoInputParse& parse) {
     parse.AddToError("Failed to read boolean", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker == 'T') {
+  if (marker == kTrue) {
     mValue = true;
-  } else if (marker == 'F') {
+  } else if (marker == kFalse) {
     mValue = false;
   } else {
     parse.AddToError("Expected boolean ('T' or 'F') but got something else", ZAVO_ADD_LAST_CHARS);
@@ -42,46 +31,52 @@ int CZavoHesBool::Deserialize(CZavoInputParse& parse) {
 }
 
 int CZavoHesNum32::Serialize(CZavoOutput& output) const {
-  return output.WriteMarked32('I', static_cast<uint32_t>(mValue));
+  char* at = output.ReserveAppend(kInt32Size);
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  output.CommitAppend(PutInt32(at, static_cast<uint32_t>(mValue)));
+  return HES_OK;
 }
 
 int CZavoHesNum32::Deserialize(CZavoInputParse& parse) {
   const char* bytes;
-  if (parse.Input().Extract(bytes, 5) != HES_OK) {
+  if (parse.Input().Extract(bytes, kInt32Size) != HES_OK) {
     parse.AddToError("Failed to read integer", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (bytes[0] != 'I') {
+  if (bytes[0] != kInt) {
     parse.AddToError("Expected integer ('I'), but got something else", ZAVO_ADD_LAST_CHARS);
     return HES_E_FORMAT;
   }
-  mValue = static_cast<int32_t>(ReadBig32(bytes + 1));
+  mValue = static_cast<int32_t>(LoadBig32(bytes + 1));
   return HES_OK;
 }
 
 int CZavoHesNum64::Serialize64(char marker, CZavoOutput& output) const {
-  return output.WriteMarked64(marker, mValue);
+  char* at = output.ReserveAppend(kInt64Size);
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  output.CommitAppend(PutInt64(at, marker, mValue));
+  return HES_OK;
 }
 
 int CZavoHesNum64::Deserialize64(char marker, CZavoInputParse& parse) {
   const char* bytes;
-  if (parse.Input().Extract(bytes, 9) != HES_OK) {
+  if (parse.Input().Extract(bytes, kInt64Size) != HES_OK) {
     parse.AddToError("Failed to read integer64 value", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
   if (bytes[0] != marker) {
-    msgcodec_internal::AddError(parse, msgcodec_internal::kLastChars,
-                                {"Expected 64 bit value (with '", std::string_view(&marker, 1),
-                                 "') but got something else"});
+    AddError(parse, kLastChars,
+             {"Expected 64 bit value (with '", std::string_view(&marker, 1),
+              "') but got something else"});
     return HES_E_FORMAT;
   }
-  mValue = ReadBig64(bytes + 1);
+  mValue = LoadBig64(bytes + 1);
   return HES_OK;
 }
 
-int CZavoHesInt64::Serialize(CZavoOutput& output) const { return Serialize64('L', output); }
+int CZavoHesInt64::Serialize(CZavoOutput& output) const { return Serialize64(kLong, output); }
 
-int CZavoHesInt64::Deserialize(CZavoInputParse& parse) { return Deserialize64('L', parse); }
+int CZavoHesInt64::Deserialize(CZavoInputParse& parse) { return Deserialize64(kLong, parse); }
 
 CZavoHesDouble::CZavoHesDouble(double value) : CZavoHesNum64(0) {
   mValue = std::bit_cast<uint64_t>(value);
@@ -94,10 +89,10 @@ CZavoHesDouble& CZavoHesDouble::operator=(double value) {
 
 CZavoHesDouble::operator double() const { return std::bit_cast<double>(mValue); }
 
-int CZavoHesDouble::Serialize(CZavoOutput& output) const { return Serialize64('D', output); }
+int CZavoHesDouble::Serialize(CZavoOutput& output) const { return Serialize64(kDouble, output); }
 
-int CZavoHesDouble::Deserialize(CZavoInputParse& parse) { return Deserialize64('D', parse); }
+int CZavoHesDouble::Deserialize(CZavoInputParse& parse) { return Deserialize64(kDouble, parse); }
 
-int CZavoHesDate::Serialize(CZavoOutput& output) const { return Serialize64('d', output); }
+int CZavoHesDate::Serialize(CZavoOutput& output) const { return Serialize64(kDate, output); }
 
-int CZavoHesDate::Deserialize(CZavoInputParse& parse) { return Deserialize64('d', parse); }
+int CZavoHesDate::Deserialize(CZavoInputParse& parse) { return Deserialize64(kDate, parse); }

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "utf.h"
+#include "value_writers.h"
+#include "wire.h"
+
+using namespace msgcodec_internal;
+
 namespace {
-
-constexpr uint32_t kChunk = 0xFFFF;
-
-uint32_t ReadBig16(const char* bytes) {
-  return (uint32_t{static_cast<unsigned char>(bytes[0])} << 8) |
-         static_cast<unsigned char>(bytes[1]);
-}
 
 // Decoded units of a string being read. Grows geometrically: a value of many chunks costs
 // linear time, not one copy of everything gathered per chunk.
@@ -40,11 +39,17 @@ class UnitBuffer {
   }
   // REQUIRES: room reserved.
   void Push(char16_t unit) { mUnits[mSize++] = unit; }
-  // REQUIRES: room reserved; every byte is ASCII.
-  void PushAscii(const char* bytes, uint32_t count) {
+  // The ASCII bytes at the start of bytes (at most count), widened: how many there were.
+  // REQUIRES: room reserved for count units.
+  uint32_t PushAscii(const char* bytes, uint32_t count) {
     char16_t* at = mUnits + mSize;
-    for (uint32_t i = 0; i < count; ++i) at[i] = static_cast<unsigned char>(bytes[i]);
-    mSize += count;
+    uint32_t run = WidenAscii(bytes, count, at);
+    while (run < count && static_cast<unsigned char>(bytes[run]) <= 0x7F) {
+      at[run] = static_cast<unsigned char>(bytes[run]);
+      ++run;
+    }
+    mSize += run;
+    return run;
   }
   uint32_t Size() const { return mSize; }
   uint32_t Capacity() const { return mCapacity; }
@@ -192,17 +197,19 @@ int CZavoHesString::Serialize(CZavoOutput& output) const {
 }
 
 int CZavoHesString::DoSerialize(CZavoOutput& output) const {
-  if (mIsNull) return output.Append('N');
+  if (mIsNull) return output.Append(kNull);
   const char16_t* units = mData;
   uint32_t remaining = mLength;
   int rc;
-  while (remaining > kChunk) {
-    if ((rc = output.Append("s\xFF\xFF", 3)) != HES_OK) return rc;
-    if ((rc = output.WriteUtf8(units, kChunk)) != HES_OK) return rc;
-    units += kChunk;
-    remaining -= kChunk;
+  if (PutStringInRoom(output, units, remaining, rc)) return rc;
+  while (remaining > kMaxChunk) {
+    const char chunk[3] = {kStringChunk, '\xFF', '\xFF'};
+    if ((rc = output.Append(chunk, 3)) != HES_OK) return rc;
+    if ((rc = output.WriteUtf8(units, kMaxChunk)) != HES_OK) return rc;
+    units += kMaxChunk;
+    remaining -= kMaxChunk;
   }
-  if ((rc = output.Append('S')) != HES_OK) return rc;
+  if ((rc = output.Append(kString)) != HES_OK) return rc;
   if ((rc = output.WriteUInt16(remaining)) != HES_OK) return rc;
   return output.WriteUtf8(units, remaining);
 }
@@ -214,13 +221,13 @@ int CZavoHesString::Deserialize(CZavoInputParse& parse) {
     parse.AddToError("Failed to read string value", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker == 'N') {
+  if (marker == kNull) {
     Release();
     return SetNull(true);
   }
   UnitBuffer gathered;
   for (;;) {
-    if (marker != 'S' && marker != 's') {
+    if (marker != kString && marker != kStringChunk) {
       parse.AddToError("Expected string ('S', 's' or 'N') but got something else",
                        ZAVO_ADD_LAST_CHARS);
       return HES_E_FORMAT;
@@ -230,7 +237,7 @@ int CZavoHesString::Deserialize(CZavoInputParse& parse) {
       parse.AddToError("Failed to read length of string value", ZAVO_ADD_LAST_CHARS);
       return HES_E_NO_DATA;
     }
-    const uint32_t count = ReadBig16(countBytes);
+    const uint32_t count = LoadBig16(countBytes);
     // Every unit takes at least one byte: room beyond what the input holds is never needed.
     const uint32_t remaining = input.Remaining();
     if (!gathered.Reserve(uint64_t{gathered.Size()} + (count < remaining ? count : remaining))) {
@@ -241,16 +248,11 @@ int CZavoHesString::Deserialize(CZavoInputParse& parse) {
       // Runs of ASCII straight through; everything else by DecodeUtf8.
       const uint32_t left = input.Remaining();
       const uint32_t most = count - i < left ? count - i : left;
-      const char* ascii;
-      if (most > 0 && input.GetDataAt(ascii, input.GetNumExtracted(), most) == HES_OK) {
-        uint32_t run = 0;
-        while (run < most && static_cast<unsigned char>(ascii[run]) <= 0x7F) ++run;
-        if (run > 0) {
-          gathered.PushAscii(ascii, run);
-          input.Extract(ascii, run);
-          i += run;
-          continue;
-        }
+      if (const uint32_t run = gathered.PushAscii(input.Current(), most); run > 0) {
+        const char* ascii;
+        input.Extract(ascii, run);
+        i += run;
+        continue;
       }
       ++i;
       if (left == 0) {
@@ -262,7 +264,7 @@ int CZavoHesString::Deserialize(CZavoInputParse& parse) {
       if (rc != HES_OK) return rc;
       gathered.Push(unit);
     }
-    if (marker == 'S') break;
+    if (marker == kString) break;
     if (input.ReadByte(marker) != HES_OK) {
       parse.AddToError("Expected next block of string data, but got something else",
                        ZAVO_ADD_LAST_CHARS);
@@ -335,17 +337,19 @@ int CZavoHesBinary::Serialize(CZavoOutput& output) const {
 }
 
 int CZavoHesBinary::DoSerialize(CZavoOutput& output) const {
-  if (mIsNull) return output.Append('N');
+  if (mIsNull) return output.Append(kNull);
   const char* bytes = mData;
   uint32_t remaining = mLength;
+  if (PutBinaryInRoom(output, bytes, remaining)) return HES_OK;
   int rc;
-  while (remaining > kChunk) {
-    if ((rc = output.Append("b\xFF\xFF", 3)) != HES_OK) return rc;
-    if ((rc = output.Append(bytes, kChunk)) != HES_OK) return rc;
-    bytes += kChunk;
-    remaining -= kChunk;
+  while (remaining > kMaxChunk) {
+    const char chunk[3] = {kBinaryChunk, '\xFF', '\xFF'};
+    if ((rc = output.Append(chunk, 3)) != HES_OK) return rc;
+    if ((rc = output.Append(bytes, kMaxChunk)) != HES_OK) return rc;
+    bytes += kMaxChunk;
+    remaining -= kMaxChunk;
   }
-  if ((rc = output.Append('B')) != HES_OK) return rc;
+  if ((rc = output.Append(kBinary)) != HES_OK) return rc;
   if ((rc = output.WriteUInt16(remaining)) != HES_OK) return rc;
   return output.Append(bytes, remaining);
 }
@@ -357,13 +361,13 @@ int CZavoHesBinary::Deserialize(CZavoInputParse& parse) {
     parse.AddToError("Failed to read binary value", ZAVO_ADD_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (marker == 'N') {
+  if (marker == kNull) {
     Release();
     return SetNull(true);
   }
   CZavoOutput gathered(512);
   for (;;) {
-    if (marker != 'B' && marker != 'b') {
+    if (marker != kBinary && marker != kBinaryChunk) {
       parse.AddToError("Expected binary ('B', 'b' or 'N') but got something else",
                        ZAVO_ADD_LAST_CHARS);
       return HES_E_FORMAT;
@@ -373,7 +377,7 @@ int CZavoHesBinary::Deserialize(CZavoInputParse& parse) {
       parse.AddToError("Failed to read length of binary value", ZAVO_ADD_LAST_CHARS);
       return HES_E_NO_DATA;
     }
-    const uint32_t count = ReadBig16(countBytes);
+    const uint32_t count = LoadBig16(countBytes);
     const char* bytes;
     if (input.Extract(bytes, count) != HES_OK) {
       parse.AddToError("Failed to read binary value", ZAVO_ADD_LAST_CHARS);
@@ -394,7 +398,7 @@ int CZavoHesBinary::Deserialize(CZavoInputParse& parse) {
       parse.AddToError("Internal error: failed to store binary data", ZAVO_ADD_LAST_CHARS);
       return rc;
     }
-    if (marker == 'B') break;
+    if (marker == kBinary) break;
     if (input.ReadByte(marker) != HES_OK) {
       parse.AddToError("Expected next block of binary data, but got something else",
                        ZAVO_ADD_LAST_CHARS);

@@ -7,7 +7,11 @@
 #include <msgcodec/hes_value_visitor.h>
 #include <msgcodec/msgcodec_call.h>
 
+#include "call_frame.h"
 #include "error_text.h"
+#include "wire.h"
+
+using namespace msgcodec_internal;
 
 CZavoHesValueVisitor::~CZavoHesValueVisitor() = default;
 int CZavoHesValueVisitor::OnCall(uint8_t, uint8_t, const CZavoHesName&) { return HES_OK; }
@@ -130,43 +134,43 @@ int VisitAny(CZavoInputParse& parse, CZavoHesValueVisitor& visitor, uint32_t lev
   // Each reader takes its own marker.
   input.PutBack(1);
   switch (marker) {
-    case 'N':
+    case kNull:
       input.ReadByte(marker);
       return visitor.OnNull();
-    case 'T':
-    case 'F':
+    case kTrue:
+    case kFalse:
       return VisitScalar<CZavoHesBool>(parse,
                                        [&](const CZavoHesBool& v) { return visitor.OnBool(v); });
-    case 'I':
+    case kInt:
       return VisitScalar<CZavoHesInt32>(parse,
                                         [&](const CZavoHesInt32& v) { return visitor.OnInt(v); });
-    case 'L':
+    case kLong:
       return VisitScalar<CZavoHesInt64>(parse,
                                         [&](const CZavoHesInt64& v) { return visitor.OnLong(v); });
-    case 'D':
+    case kDouble:
       return VisitScalar<CZavoHesDouble>(
           parse, [&](const CZavoHesDouble& v) { return visitor.OnDouble(v); });
-    case 'd':
+    case kDate:
       return VisitScalar<CZavoHesDate>(parse, [&](const CZavoHesDate& v) {
         return visitor.OnDate(static_cast<int64_t>(static_cast<uint64_t>(v)));
       });
-    case 'S':
-    case 's':
+    case kString:
+    case kStringChunk:
       return VisitScalar<CZavoHesString>(
           parse, [&](CZavoHesString& v) { return visitor.OnString(v.GetData(), v.Length()); });
-    case 'B':
-    case 'b':
+    case kBinary:
+    case kBinaryChunk:
       return VisitScalar<CZavoHesBinary>(
           parse, [&](CZavoHesBinary& v) { return visitor.OnBinary(v.GetData(), v.Length()); });
-    case 'M':
-    case 'V': {
+    case kObject:
+    case kList: {
       // Bounded like skipping: a run of nested markers cannot exhaust the stack.
       if (levels >= CZavoInputParse::kMaxSkipDepth) {
         input.ReadByte(marker);
         msgcodec_internal::AddNestingError(parse);
         return HES_E_FORMAT;
       }
-      if (marker == 'M') {
+      if (marker == kObject) {
         VisitedObject object(visitor, levels + 1);
         return object.Deserialize(parse);
       }
@@ -187,56 +191,20 @@ int MsgCodecVisitValue(CZavoInputParse& parse, CZavoHesValueVisitor& visitor) {
 }
 
 int MsgCodecVisitRequest(CZavoInputParse& parse, CZavoHesValueVisitor& visitor) {
-  CZavoInput& input = parse.Input();
-  const char* bytes;
-  if (input.Extract(bytes, 3) != HES_OK) {
-    parse.AddToError("Could not find data, while looking for the opening 'c' and version",
-                     ZAVO_NO_LAST_CHARS);
-    return HES_E_NO_DATA;
-  }
-  if (bytes[0] != 'c') {
-    parse.AddToError("Expected the opening 'c', but got something else", ZAVO_NO_LAST_CHARS);
-    return HES_E_FORMAT;
-  }
-  const uint8_t major = static_cast<uint8_t>(bytes[1]);
-  const uint8_t minor = static_cast<uint8_t>(bytes[2]);
-  if (!((major == 0 && minor == 1) || (major == 1 && minor == 0))) {
-    parse.AddToError("Expected call version 0x00 0x01 or 0x01 0x00, but got something else",
-                     ZAVO_ADD_LAST_CHARS);
-    return HES_E_NOT_SUPPORTED;
-  }
-  char marker = 0;
-  if (input.ReadByte(marker) != HES_OK) {
-    parse.AddToError("Failed to read the method ('m')", ZAVO_ADD_LAST_CHARS);
-    return HES_E_NO_DATA;
-  }
-  if (marker == 'H') {
-    parse.AddToError("Call headers ('H') not supported", ZAVO_ADD_LAST_CHARS);
-    return HES_E_NOT_SUPPORTED;
-  }
-  if (marker != 'm') {
-    parse.AddToError("Expected method ('m') but got something else", ZAVO_ADD_LAST_CHARS);
-    return HES_E_FORMAT;
-  }
-  if (input.Extract(bytes, 2) != HES_OK) {
-    parse.AddToError("Failed to read method name length (after 'm')", ZAVO_ADD_LAST_CHARS);
-    return HES_E_NO_DATA;
-  }
-  const uint32_t length =
-      (uint32_t{static_cast<unsigned char>(bytes[0])} << 8) | static_cast<unsigned char>(bytes[1]);
-  if (input.Extract(bytes, length) != HES_OK) {
-    parse.AddToError("Failed to read method name", ZAVO_ADD_LAST_CHARS);
-    return HES_E_NO_DATA;
-  }
-  int rc = visitor.OnCall(major, minor, CZavoHesName(bytes, length));
+  uint8_t major = 0, minor = 0;
+  CZavoHesName method{"", 0};
+  int rc = ReadCallHead(parse, major, minor, method);
   if (rc != HES_OK) return rc;
+  if ((rc = visitor.OnCall(major, minor, method)) != HES_OK) return rc;
+  CZavoInput& input = parse.Input();
   for (;;) {
     if (input.Remaining() == 0) {
       parse.AddToError("Failed to read the terminating 'z'", ZAVO_ADD_LAST_CHARS);
       return HES_E_FORMAT;
     }
-    if (input.GetDataAt(bytes, input.GetNumExtracted(), 1) == HES_OK && bytes[0] == 'z') {
-      input.Extract(bytes, 1);
+    if (*input.Current() == kEnd) {
+      const char* end;
+      input.Extract(end, 1);
       return visitor.OnMessageEnd();
     }
     if ((rc = VisitAny(parse, visitor, 0)) != HES_OK) return rc;
@@ -246,7 +214,7 @@ int MsgCodecVisitRequest(CZavoInputParse& parse, CZavoHesValueVisitor& visitor) 
 int MsgCodecVisitResponse(CZavoInputParse& parse, CZavoHesValueVisitor& visitor) {
   CZavoInput& input = parse.Input();
   const char* head;
-  if (input.GetDataAt(head, input.GetNumExtracted(), 3) == HES_OK && head[0] == 'r') {
+  if (input.GetDataAt(head, input.GetNumExtracted(), 3) == HES_OK && head[0] == kReply) {
     const int rc = visitor.OnReply(static_cast<uint8_t>(head[1]), static_cast<uint8_t>(head[2]));
     if (rc != HES_OK) return rc;
   }
@@ -263,8 +231,12 @@ int MsgCodecVisitMessage(CZavoInputParse& parse, CZavoHesValueVisitor& visitor) 
                      ZAVO_NO_LAST_CHARS);
     return HES_E_NO_DATA;
   }
-  if (first[0] == 'c') return MsgCodecVisitRequest(parse, visitor);
-  if (first[0] == 'r') return MsgCodecVisitResponse(parse, visitor);
+  if (first[0] == kCall) return MsgCodecVisitRequest(parse, visitor);
+  if (first[0] == kReply) return MsgCodecVisitResponse(parse, visitor);
+  if (IsValueMarker(first[0])) {
+    const int rc = MsgCodecVisitValue(parse, visitor);
+    return rc != HES_OK ? rc : visitor.OnMessageEnd();
+  }
   input.Extract(first, 1);
   parse.AddToError("Expected the opening 'c' or 'r', but got something else", ZAVO_ADD_LAST_CHARS);
   return HES_E_FORMAT;

@@ -9,6 +9,9 @@
 #include <new>
 
 #include "error_text.h"
+#include "wire.h"
+
+using namespace msgcodec_internal;
 
 namespace {
 
@@ -31,24 +34,24 @@ int CZavoInputParse::SkipValue() {
   }
   const char* bytes;
   switch (marker) {
-    case 'N':
-    case 'T':
-    case 'F':
+    case kNull:
+    case kTrue:
+    case kFalse:
       return HES_OK;
-    case 'I':
+    case kInt:
       return mInput.Extract(bytes, 4);
-    case 'L':
-    case 'D':
-    case 'd':
+    case kLong:
+    case kDouble:
+    case kDate:
       return mInput.Extract(bytes, 8);
-    case 'S':
-    case 's':
+    case kString:
+    case kStringChunk:
       return SkipWith<CZavoHesString>(*this);
-    case 'B':
-    case 'b':
+    case kBinary:
+    case kBinaryChunk:
       return SkipWith<CZavoHesBinary>(*this);
-    case 'M':
-    case 'V': {
+    case kObject:
+    case kList: {
       // Objects and lists inside skipped values nest through this function: bound the depth
       // so that a reply of nested markers cannot exhaust the stack.
       if (mSkipDepth >= kMaxSkipDepth) {
@@ -56,8 +59,8 @@ int CZavoInputParse::SkipValue() {
         return HES_E_FORMAT;
       }
       ++mSkipDepth;
-      const int rc =
-          marker == 'M' ? SkipWith<CZavoHesSkipClass>(*this) : SkipWith<CZavoHesSkipArray>(*this);
+      const int rc = marker == kObject ? SkipWith<CZavoHesSkipClass>(*this)
+                                       : SkipWith<CZavoHesSkipArray>(*this);
       --mSkipDepth;
       return rc;
     }

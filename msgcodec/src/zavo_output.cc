@@ -3,22 +3,32 @@
 #include <cstring>
 #include <new>
 
+#include "utf.h"
+#include "wire.h"
+
+using namespace msgcodec_internal;
+
 CZavoOutput::CZavoOutput(uint32_t growBy) : mGrowBy(growBy == 0 ? 1 : growBy) {}
 
 CZavoOutput::~CZavoOutput() {
   if (mData != nullptr && mDeleteData) delete[] mData;
 }
 
-int CZavoOutput::Grow(const char* bytes, uint32_t length) {
+char* CZavoOutput::GrowFor(uint32_t count) {
   // The free space grows by whole growth steps until the bytes fit.
   const uint32_t free = mCapacity - mSize;
-  const uint64_t missing = uint64_t{length} - free;
+  const uint64_t missing = uint64_t{count} - free;
   const uint64_t steps = (missing + mGrowBy - 1) / mGrowBy;
   const uint64_t capacity = uint64_t{mSize} + free + steps * mGrowBy;
-  if (capacity > UINT32_MAX) return HES_E_NO_MEMORY;
-  const int rc = Reserve(static_cast<uint32_t>(capacity));
-  if (rc != HES_OK) return rc;
-  std::memcpy(mData + mSize, bytes, length);
+  if (capacity > UINT32_MAX) return nullptr;
+  if (Reserve(static_cast<uint32_t>(capacity)) != HES_OK) return nullptr;
+  return mData + mSize;
+}
+
+int CZavoOutput::Grow(const char* bytes, uint32_t length) {
+  char* at = GrowFor(length);
+  if (at == nullptr) return HES_E_NO_MEMORY;
+  std::memcpy(at, bytes, length);
   mSize += length;
   return HES_OK;
 }
@@ -40,54 +50,56 @@ int CZavoOutput::SetDataSize(uint32_t size) {
   return HES_OK;
 }
 
+int CZavoOutput::WriteUInt16(uint32_t value) {
+  if (value > kMaxLength16) return HES_E_BAD_ARGUMENT;
+  char bytes[2];
+  StoreBig16(bytes, value);
+  return Append(bytes, 2);
+}
+
+int CZavoOutput::WriteUInt32(uint32_t value) {
+  char bytes[4];
+  StoreBig32(bytes, value);
+  return Append(bytes, 4);
+}
+
+int CZavoOutput::WriteUInt64(uint64_t value) {
+  char bytes[8];
+  StoreBig64(bytes, value);
+  return Append(bytes, 8);
+}
+
+int CZavoOutput::WriteMarked32(char marker, uint32_t value) {
+  char bytes[5] = {marker};
+  StoreBig32(bytes + 1, value);
+  return Append(bytes, 5);
+}
+
+int CZavoOutput::WriteMarked64(char marker, uint64_t value) {
+  char bytes[9];
+  PutInt64(bytes, marker, value);
+  return Append(bytes, 9);
+}
+
 int CZavoOutput::WriteUtf8(const char16_t* units, uint32_t count) {
   if (count == 0) return HES_OK;
   // With room for the longest form, straight into the buffer.
-  if (uint64_t{count} * 3 <= mCapacity - mSize) {
-    char* at = mData + mSize;
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t unit = units[i];
-      if (unit <= 0x7F) {
-        *at++ = static_cast<char>(unit);
-      } else if (unit <= 0x7FF) {
-        *at++ = static_cast<char>(0xC0 | (unit >> 6));
-        *at++ = static_cast<char>(0x80 | (unit & 0x3F));
-      } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-        mSize = static_cast<uint32_t>(at - mData);
-        return HES_E_NOT_SUPPORTED;
-      } else {
-        *at++ = static_cast<char>(0xE0 | (unit >> 12));
-        *at++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        *at++ = static_cast<char>(0x80 | (unit & 0x3F));
-      }
-    }
-    mSize = static_cast<uint32_t>(at - mData);
-    return HES_OK;
+  if (uint64_t{count} * 3 <= Room()) {
+    bool surrogate = false;
+    mSize = static_cast<uint32_t>(EncodeUtf8(units, count, mData + mSize, surrogate) - mData);
+    return surrogate ? HES_E_NOT_SUPPORTED : HES_OK;
   }
-  // Encoded through a small block so that each append carries many bytes; a unit is never
-  // split across blocks.
-  char block[768];
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (used > sizeof(block) - 3) {
-      int rc = Append(block, used);
-      if (rc != HES_OK) return rc;
-      used = 0;
-    }
-    const uint32_t unit = units[i];
-    if (unit <= 0x7F) {
-      block[used++] = static_cast<char>(unit);
-    } else if (unit <= 0x7FF) {
-      block[used++] = static_cast<char>(0xC0 | (unit >> 6));
-      block[used++] = static_cast<char>(0x80 | (unit & 0x3F));
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      int rc = Append(block, used);
-      return rc != HES_OK ? rc : HES_E_NOT_SUPPORTED;
-    } else {
-      block[used++] = static_cast<char>(0xE0 | (unit >> 12));
-      block[used++] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      block[used++] = static_cast<char>(0x80 | (unit & 0x3F));
-    }
+  // Otherwise through a small block, so that each append carries many bytes and the buffer
+  // grows as it would byte by byte.
+  constexpr uint32_t kBlockUnits = 256;
+  char block[kBlockUnits * 3];
+  for (uint32_t done = 0; done < count; done += kBlockUnits) {
+    const uint32_t n = count - done < kBlockUnits ? count - done : kBlockUnits;
+    bool surrogate = false;
+    const char* end = EncodeUtf8(units + done, n, block, surrogate);
+    const int rc = Append(block, static_cast<uint32_t>(end - block));
+    if (rc != HES_OK) return rc;
+    if (surrogate) return HES_E_NOT_SUPPORTED;
   }
-  return Append(block, used);
+  return HES_OK;
 }

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include <msgcodec/msgcodec.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,84 +40,16 @@ struct ClassCase {
   }
 };
 
-const std::vector<ClassCase>& AllClasses() {
-  static const std::vector<ClassCase> cases = {
-      ClassCase::Of<zavo::cl::Header>(),
-      ClassCase::Of<zavo::cl::Request>(),
-      ClassCase::Of<zavo::cl::Response>(),
-      ClassCase::Of<zavo::cl::ReqTopology>(),
-      ClassCase::Of<zavo::cl::GeneralReq>(),
-      ClassCase::Of<zavo::cl::CommCacheReq>(),
-      ClassCase::Of<zavo::cl::ReqPartition>(),
-      ClassCase::Of<zavo::cl::ApReq>(),
-      ClassCase::Of<zavo::cl::ScanReqInfo>(),
-      ClassCase::Of<zavo::cl::ConnectivityReq>(),
-      ClassCase::Of<zavo::cl::CaptiveReq>(),
-      ClassCase::Of<zavo::cl::WispInfoReq>(),
-      ClassCase::Of<zavo::cl::LocationReq>(),
-      ClassCase::Of<zavo::cl::PublicInfoReq>(),
-      ClassCase::Of<zavo::cl::AddressReq>(),
-      ClassCase::Of<zavo::cl::GeneralInfoReq>(),
-      ClassCase::Of<zavo::cl::ConnDetailsReq>(),
-      ClassCase::Of<zavo::cl::ResTopology>(),
-      ClassCase::Of<zavo::cl::CommCacheRes>(),
-      ClassCase::Of<zavo::cl::ResPartition>(),
-      ClassCase::Of<zavo::cl::ApRes>(),
-      ClassCase::Of<zavo::cl::ScanResInfo>(),
-      ClassCase::Of<zavo::cl::ConnectivityRes>(),
-      ClassCase::Of<zavo::cl::ApCaptiveRes>(),
-      ClassCase::Of<zavo::cl::WispInfoRes>(),
-      ClassCase::Of<zavo::cl::LocationRes>(),
-      ClassCase::Of<zavo::cl::PublicInfoRes>(),
-      ClassCase::Of<zavo::cl::AddressRes>(),
-      ClassCase::Of<zavo::cl::GeneralInfoRes>(),
-      ClassCase::Of<zavo::cl::ReqConnect>(),
-      ClassCase::Of<zavo::cl::OsInfo>(),
-      ClassCase::Of<zavo::cl::OneTouchBtnData>(),
-      ClassCase::Of<zavo::cl::ResConnectV2>(),
-      ClassCase::Of<zavo::cl::PcNetwork>(),
-      ClassCase::Of<zavo::cl::MobileNetwork>(),
-      ClassCase::Of<zavo::cl::VerSite>(),
-      ClassCase::Of<zavo::cl::Log>(),
-      ClassCase::Of<zavo::cl::Update>(),
-      ClassCase::Of<zavo::cl::ReqRegister>(),
-      ClassCase::Of<zavo::cl::Cmpgn>(),
-      ClassCase::Of<zavo::cl::ResRegister>(),
-      ClassCase::Of<zavo::cl::ReqBehavior>(),
-      ClassCase::Of<zavo::cl::MeasureReq>(),
-      ClassCase::Of<zavo::cl::EventReq>(),
-      ClassCase::Of<zavo::cl::ResBehavior>(),
-      ClassCase::Of<services::ServiceHeader>(),
-      ClassCase::Of<services::ServiceRequest>(),
-      ClassCase::Of<services::ServiceResponse>(),
-      ClassCase::Of<services::RegistrationServiceRequest>(),
-      ClassCase::Of<services::RegistrationServiceResponse>(),
-      ClassCase::Of<services::LoginServiceRequest>(),
-      ClassCase::Of<services::LoginServiceResponse>(),
-      ClassCase::Of<services::ConnectServiceRequest>(),
-      ClassCase::Of<services::ConnectServiceResponse>(),
-      ClassCase::Of<services::ReportUpdateServiceRequest>(),
-      ClassCase::Of<services::ReportUpdateServiceResponse>(),
-      ClassCase::Of<services::TopologyServiceRequest>(),
-      ClassCase::Of<services::TopologyServiceResponse>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ClientRegistrationReq>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ClientRegistrationRsp>(),
-      ClassCase::Of<CommEngine::CCMP_IE_GorvelParameters>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ConnectReqV3>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ConnectRsp>(),
-      ClassCase::Of<CommEngine::CCMP_IE_LoggerProfileRspV3>(),
-      ClassCase::Of<CommEngine::CCMP_IE_LoginReq>(),
-      ClassCase::Of<CommEngine::CCMP_IE_LoginRsp>(),
-      ClassCase::Of<CommEngine::CCMP_IE_MeasurmentParamV3>(),
-      ClassCase::Of<CommEngine::CCMP_IE_NetworkProfile>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ServerInfo>(),
-      ClassCase::Of<CommEngine::CCMP_IE_StatisticFiles>(),
-      ClassCase::Of<CommEngine::CCMP_IE_StatisticInfo>(),
-      ClassCase::Of<CommEngine::CCMP_IE_VersionUpdate>(),
-      ClassCase::Of<CommEngine::CCMP_IE_ConnectionReport>(),
-      ClassCase::Of<CommEngine::CCMP_IE_TopologyReqV3>(),
-      ClassCase::Of<CommEngine::CCMP_IE_TopologyRspV3>(),
-  };
+// The catalogue's own list (msgcodec/catalogue.h), with each class's C++ name.
+struct NamedCase {
+  const char* cppName;
+  ClassCase c;
+};
+
+const std::vector<NamedCase>& AllClasses() {
+#define CATALOGUE_CASE(Class) {#Class, ClassCase::Of<Class>()},
+  static const std::vector<NamedCase> cases = {ZAVO_HES_CATALOGUE(CATALOGUE_CASE)};
+#undef CATALOGUE_CASE
   return cases;
 }
 
@@ -144,14 +82,39 @@ class CatalogueClassTest : public ::testing::Test {
   // Runs check for every class, naming the class in any failure.
   template <class Check>
   void ForEachClass(Check check) {
-    ASSERT_EQ(AllClasses().size(), 75u);
-    for (const ClassCase& c : AllClasses()) {
-      const std::string name = TypeName(*c.create());
+    ASSERT_FALSE(AllClasses().empty());
+    for (const NamedCase& named : AllClasses()) {
+      const std::string name = TypeName(*named.c.create());
       SCOPED_TRACE(name);
-      check(c, name);
+      check(named.c, name);
     }
   }
 };
+
+// Every message class the catalogue's headers declare is in the list, and nothing else: a
+// class added to a header cannot be left out of the tests and tools that walk the list.
+TEST(CatalogueListTest, ListsEveryClassTheHeadersDeclare) {
+  std::set<std::string> declared;
+  const std::regex declaration(R"(class MSGCODEC_EXPORT (\w+) : public)");
+  for (const char* folder : {"zavo/cl", "services", "CommEngine"}) {
+    const std::filesystem::path dir = std::filesystem::path(MSGCODEC_INCLUDE_DIR) / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path());
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      const std::string ns = std::regex_replace(std::string(folder), std::regex("/"), "::");
+      for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+        declared.insert(ns + "::" + (*it)[1].str());
+      }
+    }
+  }
+  std::set<std::string> listed;
+  for (const NamedCase& named : AllClasses()) {
+    EXPECT_TRUE(listed.insert(named.cppName).second) << named.cppName << " is listed twice";
+  }
+  EXPECT_FALSE(declared.empty());
+  EXPECT_EQ(listed, declared);
+}
 
 TEST_F(CatalogueClassTest, DefaultWritesReadsAndWritesTheSameBytes) {
   ForEachClass([](const ClassCase& c, const std::string& name) {
@@ -217,6 +180,40 @@ TEST_F(CatalogueClassTest, ReadsMembersInAnyOrder) {
       reversed = Mem(member.name) + member.bytes + reversed;
     }
     EXPECT_EQ(RoundTrip(c, Obj(name) + reversed + "z"), Write(*message).bytes);
+  });
+}
+
+// Every byte of every filled class changed, and every length cut short: the reader (which
+// compares whole runs of a class's bytes at once) returns a code and reads nothing outside the
+// input (the sanitizer build checks that), and whatever it accepts it writes again in a form it
+// reads back the same.
+TEST_F(CatalogueClassTest, DamagedInputIsRefusedOrReadSafely) {
+  ForEachClass([](const ClassCase& c, const std::string&) {
+    const std::string filled = FilledBytes(c);
+    auto check = [&c](const std::string& damaged) {
+      // A copy of exactly the damaged length, so that reading past it is caught.
+      const std::unique_ptr<char[]> bytes(new char[damaged.size() + 1]);
+      std::memcpy(bytes.get(), damaged.data(), damaged.size());
+      auto message = c.create();
+      CZavoInput input(bytes.get(), static_cast<uint32_t>(damaged.size()));
+      CZavoInputParse parse(input);
+      const int rc = message->Deserialize(parse);
+      EXPECT_LE(input.GetNumExtracted(), damaged.size());
+      if (rc != HES_OK) {
+        EXPECT_TRUE(rc >= HES_E_STATE && rc <= HES_E_NOT_SUPPORTED) << rc;
+        return;
+      }
+      const std::string again = Write(*message).bytes;
+      EXPECT_EQ(RoundTrip(c, again), again);
+    };
+    for (size_t length = 0; length < filled.size(); ++length) check(filled.substr(0, length));
+    for (size_t at = 0; at < filled.size(); ++at) {
+      for (const char change : {'\x01', '\x80', '\xFF'}) {
+        std::string damaged = filled;
+        damaged[at] = static_cast<char>(damaged[at] ^ change);
+        check(damaged);
+      }
+    }
   });
 }
 

@@ -1,6 +1,5 @@
-#include <msgcodec/hes_array.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/hes_array.h>
 
 #include <string>
 
@@ -9,13 +8,13 @@
 namespace {
 
 using msgtest::ErrorText;
+using msgtest::MemberName;
 using msgtest::Outcome;
 using msgtest::ReadInto;
-using msgtest::MemberName;
 using msgtest::TypeName;
 using msgtest::Write;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 std::string Count(uint32_t n) {
   return std::string{'l', static_cast<char>(n >> 24), static_cast<char>(n >> 16),
                      static_cast<char>(n >> 8), static_cast<char>(n)};
@@ -67,8 +66,8 @@ TEST(HesArrayTest, ItemsAreWrittenInOrderNullItemsAsN) {
   second->SetNull(true);
   ASSERT_EQ(list.Add(*first), HES_OK);
   ASSERT_EQ(list.Add(*second), HES_OK);
-  const std::string bytes = "V" + TypeName("[zavo.cl.GeneralReq") + Count(2) + GeneralReq(1) +
-                            "N" + "z";
+  const std::string bytes =
+      "V" + TypeName("[zavo.cl.GeneralReq") + Count(2) + GeneralReq(1) + "N" + "z";
   EXPECT_EQ(Write(list), bytes);
   CZavoHesArray<msgtest::GeneralReq> back;
   const Outcome r = ReadInto(back, bytes);
@@ -86,42 +85,42 @@ TEST(HesArrayTest, ReadingErrors) {
     std::string error;
   };
   const Case cases[] = {
-      {"nothing", "", -1999996, "Failed to get array content indicator. Last chars read: ''"},
-      {"not V", "M", -1999995,
+      {"nothing", "", HES_E_NO_DATA, "Failed to get array content indicator. Last chars read: ''"},
+      {"not V", "M", HES_E_FORMAT,
        "Expected array content indicator ('V' or 'N') but got something else. Last chars read: "
        "'M'"},
-      {"no t", "V", -1999996, "Failed to read array item type. Last chars read: 'V'"},
-      {"not t", "Vl", -1999995,
+      {"no t", "V", HES_E_NO_DATA, "Failed to read array item type. Last chars read: 'V'"},
+      {"not t", "Vl", HES_E_FORMAT,
        "Expected 't' and then type length (of array item), but got something else. Last chars "
        "read: 'Vl'"},
-      {"no length", "Vt", -1999996,
+      {"no length", "Vt", HES_E_NO_DATA,
        "Failed to get array item's class name length (after 't'). Last chars read: 'Vt'"},
-      {"anonymous", B("Vt\0\0", 4) + Count(0) + "z", -1999993,
+      {"anonymous", B("Vt\0\0", 4) + Count(0) + "z", HES_E_NOT_SUPPORTED,
        "Anonymous lists not supported. Last chars read: 'Vt..'"},
-      {"short type", B("Vt\0\x09[zavo", 9), -1999996,
+      {"short type", B("Vt\0\x09[zavo", 9), HES_E_NO_DATA,
        "Failed to read item's class name. Last chars read: 'Vt..'"},
-      {"no bracket", "V" + TypeName("zavo.cl.GeneralReq"), -1999995,
+      {"no bracket", "V" + TypeName("zavo.cl.GeneralReq"), HES_E_FORMAT,
        "Expected list item class name to start with with '[', but it didn't. Last chars read: "
        "'vo.cl.GeneralReq'"},
-      {"other item class", "V" + TypeName("[zavo.cl.MeasureReq") + Count(0) + "z", -1999995,
+      {"other item class", "V" + TypeName("[zavo.cl.MeasureReq") + Count(0) + "z", HES_E_FORMAT,
        "Expected item class \"zavo.cl.GeneralReq[]\" but got \"[zavo.cl.MeasureReq\". Last "
        "chars read: 'vo.cl.MeasureReq'"},
-      {"no l", "V" + type, -1999996,
+      {"no l", "V" + type, HES_E_NO_DATA,
        "Failed to read array length indicator. Last chars read: 'vo.cl.GeneralReq'"},
-      {"not l", "V" + type + "x", -1999995,
+      {"not l", "V" + type + "x", HES_E_FORMAT,
        "Expected 'l' and then array length , but got something else. Last chars read: "
        "'o.cl.GeneralReqx'"},
-      {"short count", "V" + type + "l\0", -1999996,
+      {"short count", "V" + type + "l\0", HES_E_NO_DATA,
        "Failed to read array length indicator. Last chars read: 'o.cl.GeneralReql'"},
-      {"variable length", "V" + type + B("l\xFF\xFF\xFF\xFF", 5), -1999993,
+      {"variable length", "V" + type + B("l\xFF\xFF\xFF\xFF", 5), HES_E_NOT_SUPPORTED,
        "Got negative length, indicating variable length list, which is currently not "
        "supported. Last chars read: '.GeneralReql....'"},
-      {"no z", "V" + type + Count(0), -1999996,
+      {"no z", "V" + type + Count(0), HES_E_NO_DATA,
        "Failed to read array's terminating 'z'. Last chars read: '.GeneralReql....'"},
-      {"not z", "V" + type + Count(0) + "x", -1999995,
+      {"not z", "V" + type + Count(0) + "x", HES_E_FORMAT,
        "Expected array's terminating 'z', but got something else. Last chars read: "
        "'GeneralReql....x'"},
-      {"huge count, no items", "V" + type + B("l\x7F\xFF\xFF\xFF", 5), -1999996,
+      {"huge count, no items", "V" + type + B("l\x7F\xFF\xFF\xFF", 5), HES_E_NO_DATA,
        "Failed to get content indicator ('M' or 'N'). Last chars read: '.GeneralReql....'"},
   };
   for (const Case& c : cases) {
@@ -138,11 +137,11 @@ TEST(HesArrayTest, ReadingErrors) {
 
 TEST(HesArrayTest, HugeCountReservesNothingUpFront) {
   // Two billion items announced, three sent: the slots grow only with the items read.
-  const std::string bytes = "V" + TypeName("[zavo.cl.GeneralReq") + B("l\x7F\xFF\xFF\xFF", 5) +
-                            "NNN";
+  const std::string bytes =
+      "V" + TypeName("[zavo.cl.GeneralReq") + B("l\x7F\xFF\xFF\xFF", 5) + "NNN";
   CZavoHesArray<msgtest::GeneralReq> list;
   const Outcome r = ReadInto(list, bytes);
-  EXPECT_EQ(r.rc, -1999996);
+  EXPECT_EQ(r.rc, HES_E_NO_DATA);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Capacity(), 20);
 }
@@ -153,7 +152,7 @@ TEST(HesArrayTest, MalformedThirdItemEmptiesTheList) {
                             MemberName("isLan") + "F" + "z" + GeneralReq(4) + "z";
   CZavoHesArray<msgtest::GeneralReq> list;
   const Outcome r = ReadInto(list, bytes);
-  EXPECT_EQ(r.rc, -1999995);
+  EXPECT_EQ(r.rc, HES_E_FORMAT);
   EXPECT_EQ(r.error,
             "Expected integer ('I'), but got something else. Last chars read: "
             "'ReqS..isLanFzMt.'. This happens in member \"isLan\" of class "
@@ -165,8 +164,7 @@ TEST(HesArrayTest, ReadingNullAndReadingAgain) {
   CZavoHesArray<msgtest::GeneralReq> list;
   ASSERT_EQ(ReadInto(list, "N").rc, HES_OK);
   EXPECT_TRUE(list.IsNull());
-  const std::string bytes = "V" + TypeName("[zavo.cl.GeneralReq") + Count(1) + GeneralReq(3) +
-                            "z";
+  const std::string bytes = "V" + TypeName("[zavo.cl.GeneralReq") + Count(1) + GeneralReq(3) + "z";
   ASSERT_EQ(ReadInto(list, bytes).rc, HES_OK);
   EXPECT_FALSE(list.IsNull());
   ASSERT_EQ(list.Count(), 1);
@@ -177,7 +175,10 @@ TEST(HesArrayTest, ReadingNullAndReadingAgain) {
 
 TEST(HesArrayTest, SkipArrayReadsAnyListAndKeepsNothingTyped) {
   const std::string bytes = "V" + TypeName("[some.Other") + Count(5) + "N" + GeneralReq(1) +
-                            B("S\0\x01" "x", 4) + "V" + TypeName("[x") + Count(1) + "T" + "z" +
+                            B("S\0\x01"
+                              "x",
+                              4) +
+                            "V" + TypeName("[x") + Count(1) + "T" + "z" +
                             std::string("L\0\0\0\0\0\0\0\x01", 9) + "z";
   CZavoHesSkipArray skip;
   const Outcome r = ReadInto(skip, bytes);
@@ -185,7 +186,7 @@ TEST(HesArrayTest, SkipArrayReadsAnyListAndKeepsNothingTyped) {
   EXPECT_EQ(r.consumed, bytes.size());
   // A list of skip objects that checks its item class accepts only the empty type name.
   CZavoHesArray<CZavoHesSkipObject> typed;
-  EXPECT_EQ(ReadInto(typed, bytes).rc, -1999995);
+  EXPECT_EQ(ReadInto(typed, bytes).rc, HES_E_FORMAT);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include <msgcodec/hes_class.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/hes_class.h>
 
 #include <string>
 #include <type_traits>
@@ -11,14 +10,14 @@
 namespace {
 
 using msgtest::ErrorText;
-using msgtest::Outcome;
-using msgtest::ReadInto;
 using msgtest::Len16;
 using msgtest::MemberName;
+using msgtest::Outcome;
+using msgtest::ReadInto;
 using msgtest::TypeName;
 using msgtest::Write;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 std::string I32(uint32_t v) {
   return std::string{'I', static_cast<char>(v >> 24), static_cast<char>(v >> 16),
                      static_cast<char>(v >> 8), static_cast<char>(v)};
@@ -35,9 +34,9 @@ TEST(HesNameTest, CompareBytesThenLengths) {
     int sign;
   };
   const Case cases[] = {
-      {{"abc", 3}, {"abc", 3}, 0},  {{"abc", 3}, {"abd", 3}, -1}, {{"abd", 3}, {"abc", 3}, 1},
-      {{"ab", 2}, {"abc", 3}, -1},  {{"abc", 3}, {"ab", 2}, 1},
-      {{"\xC3", 1}, {"a", 1}, -1},  // signed chars: 0xC3 is negative
+      {{"abc", 3}, {"abc", 3}, 0}, {{"abc", 3}, {"abd", 3}, -1},
+      {{"abd", 3}, {"abc", 3}, 1}, {{"ab", 2}, {"abc", 3}, -1},
+      {{"abc", 3}, {"ab", 2}, 1},  {{"\xC3", 1}, {"a", 1}, -1},  // signed chars: 0xC3 is negative
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a.Text(), c.a.Length()) + " vs " +
@@ -50,8 +49,7 @@ TEST(HesNameTest, CompareBytesThenLengths) {
 TEST(HesClassTest, GeneralReqGoldenBytes) {
   msgtest::GeneralReq req;
   req.isLan = 1;
-  EXPECT_EQ(Write(req),
-            B("Mt\0\x12zavo.cl.GeneralReqS\0\x05isLanI\0\0\0\x01z", 36));
+  EXPECT_EQ(Write(req), B("Mt\0\x12zavo.cl.GeneralReqS\0\x05isLanI\0\0\0\x01z", 36));
 }
 
 TEST(HesClassTest, NullClassWritesN) {
@@ -75,11 +73,10 @@ TEST(HesClassTest, DefaultsFollowTheMemberClasses) {
 std::string DefaultReportBytes() {
   return "M" + TypeName("zavo.cl.Report") + MemberName("reqID") + I32(0) + MemberName("header") +
          "M" + TypeName("zavo.cl.Header") + MemberName("cnc") + I32(0) + MemberName("cnu") +
-         I32(0) + MemberName("cnr") + L64(0) + MemberName("session") + I32(0) +
-         MemberName("os") + I32(0) + "z" + MemberName("items") + "V" + TypeName("[zavo.cl.Item") +
-         "l" + B("\0\0\0\0", 4) + "z" + MemberName("general") + "M" +
-         TypeName("zavo.cl.GeneralReq") + MemberName("isLan") + I32(0) + "z" +
-         MemberName("note") + "N" + "z";
+         I32(0) + MemberName("cnr") + L64(0) + MemberName("session") + I32(0) + MemberName("os") +
+         I32(0) + "z" + MemberName("items") + "V" + TypeName("[zavo.cl.Item") + "l" +
+         B("\0\0\0\0", 4) + "z" + MemberName("general") + "M" + TypeName("zavo.cl.GeneralReq") +
+         MemberName("isLan") + I32(0) + "z" + MemberName("note") + "N" + "z";
 }
 
 TEST(HesClassTest, DerivedClassWritesBaseMembersFirst) {
@@ -148,21 +145,20 @@ TEST(HesClassTest, PlainClassAndDeclaredClassOverIt) {
   msgtest::PlainDerived derived;
   derived.count = 1;
   derived.extra = true;
-  EXPECT_EQ(Write(derived), "M" + TypeName("zavo.cl.PlainDerived") + MemberName("count") +
-                                I32(1) + MemberName("label") + "N" + MemberName("extra") + "T" +
-                                "z");
+  EXPECT_EQ(Write(derived), "M" + TypeName("zavo.cl.PlainDerived") + MemberName("count") + I32(1) +
+                                MemberName("label") + "N" + MemberName("extra") + "T" + "z");
 }
 
 TEST(HesClassTest, ClassWithoutTableRefusesToWrite) {
   msgtest::NoTable noTable;
   int rc = 0;
   Write(noTable, &rc);
-  EXPECT_EQ(rc, -1999993);
-  EXPECT_EQ(ReadInto(noTable, "N").rc, -1999993);
+  EXPECT_EQ(rc, HES_E_NOT_SUPPORTED);
+  EXPECT_EQ(ReadInto(noTable, "N").rc, HES_E_NOT_SUPPORTED);
 
   msgtest::Empty empty;
   const std::string written = Write(empty, &rc);
-  EXPECT_EQ(rc, -1999998);
+  EXPECT_EQ(rc, HES_E_STATE);
   EXPECT_EQ(written, "M" + TypeName("zavo.cl.Empty"));  // the caller takes it back
 }
 
@@ -211,10 +207,9 @@ TEST(HesClassTest, MembersInAnyOrderAndMissingOnes) {
   // Nullable members not sent end null.
   msgtest::Report report;
   ASSERT_EQ(report.note.Copy("was here"), HES_OK);
-  ASSERT_EQ(ReadInto(report, "M" + TypeName("zavo.cl.Report") + MemberName("reqID") + I32(1) +
-                                 "z")
-                .rc,
-            HES_OK);
+  ASSERT_EQ(
+      ReadInto(report, "M" + TypeName("zavo.cl.Report") + MemberName("reqID") + I32(1) + "z").rc,
+      HES_OK);
   EXPECT_TRUE(report.note.IsNull());
   EXPECT_TRUE(report.header.IsNull());
   EXPECT_TRUE(report.items.IsNull());
@@ -222,8 +217,21 @@ TEST(HesClassTest, MembersInAnyOrderAndMissingOnes) {
 
 TEST(HesClassTest, UnknownMembersOfEveryKindAreSkipped) {
   const std::string unknown[] = {
-      "N", "T", I32(5), L64(6), B("D\0\0\0\0\0\0\0\0", 9), B("d\0\0\0\0\0\0\0\0", 9),
-      B("S\0\x02" "ab", 5), B("s\0\x01" "aS\0\0", 7), B("B\0\x01" "x", 4),
+      "N",
+      "T",
+      I32(5),
+      L64(6),
+      B("D\0\0\0\0\0\0\0\0", 9),
+      B("d\0\0\0\0\0\0\0\0", 9),
+      B("S\0\x02"
+        "ab",
+        5),
+      B("s\0\x01"
+        "aS\0\0",
+        7),
+      B("B\0\x01"
+        "x",
+        4),
       "M" + TypeName("other.Thing") + MemberName("a") + I32(1) + MemberName("b") + "M" +
           TypeName("x") + "z" + "z",
       "V" + TypeName("[other.Thing") + "l" + B("\0\0\0\x02", 4) + "M" + TypeName("t") + "z" +
@@ -232,8 +240,8 @@ TEST(HesClassTest, UnknownMembersOfEveryKindAreSkipped) {
   for (const std::string& value : unknown) {
     SCOPED_TRACE(value);
     msgtest::GeneralReq req;
-    const std::string bytes = "M" + TypeName("zavo.cl.GeneralReq") + MemberName("future") +
-                              value + MemberName("isLan") + I32(1) + "z";
+    const std::string bytes = "M" + TypeName("zavo.cl.GeneralReq") + MemberName("future") + value +
+                              MemberName("isLan") + I32(1) + "z";
     const Outcome r = ReadInto(req, bytes);
     EXPECT_EQ(r.rc, HES_OK) << r.error;
     EXPECT_EQ(r.consumed, bytes.size());
@@ -261,47 +269,55 @@ TEST(HesClassTest, ReadingErrors) {
     std::string error;
   };
   const Case cases[] = {
-      {"nothing", "", -1999996,
+      {"nothing", "", HES_E_NO_DATA,
        "Failed to get content indicator ('M' or 'N'). Last chars read: ''"},
-      {"fault reply", "f", -1999995,
+      {"fault reply", "f", HES_E_FORMAT,
        "Expected 'M' or 'N' but got something else. Last chars read: 'f'"},
-      {"no t", "M", -1999996, "Failed to get class type indicator ('t'). Last chars read: 'M'"},
-      {"not t", "Mx", -1999995,
+      {"no t", "M", HES_E_NO_DATA,
+       "Failed to get class type indicator ('t'). Last chars read: 'M'"},
+      {"not t", "Mx", HES_E_FORMAT,
        "Expected 't' and then length but got something else. Last chars read: 'Mx'"},
-      {"no length", "Mt\x01", -1999996,
+      {"no length", "Mt\x01", HES_E_NO_DATA,
        "Failed to get class name length (after 't'). Last chars read: 'Mt'"},
-      {"short name", B("Mt\0\x05" "ab", 6), -1999996,
-       "Failed to get read class name. Last chars read: 'Mt..'"},
-      {"wrong class", "M" + TypeName("zavo.cl.Header") + "z", -1999995,
+      {"short name",
+       B("Mt\0\x05"
+         "ab",
+         6),
+       HES_E_NO_DATA, "Failed to get read class name. Last chars read: 'Mt..'"},
+      {"wrong class", "M" + TypeName("zavo.cl.Header") + "z", HES_E_FORMAT,
        "Expected class \"zavo.cl.GeneralReq\" but got \"zavo.cl.Header\". Last chars read: "
        "'..zavo.cl.Header'"},
-      {"class name alone", "M" + TypeName("GeneralReq"), -1999995,
+      {"class name alone", "M" + TypeName("GeneralReq"), HES_E_FORMAT,
        "Expected class \"zavo.cl.GeneralReq\" but got \"GeneralReq\". Last chars read: "
        "'Mt..GeneralReq'"},
-      {"other namespace", "M" + TypeName("zavo.cx.GeneralReq"), -1999995,
+      {"other namespace", "M" + TypeName("zavo.cx.GeneralReq"), HES_E_FORMAT,
        "Expected class \"zavo.cl.GeneralReq\" but got \"zavo.cx.GeneralReq\". Last chars read: "
        "'vo.cx.GeneralReq'"},
-      {"no member", head, -1999996,
+      {"no member", head, HES_E_NO_DATA,
        "While parsing class \"zavo.cl.GeneralReq\", expected either 'S' or 'z' but could not "
        "get data. Last chars read: 'vo.cl.GeneralReq'"},
-      {"not S", head + "x", -1999995,
+      {"not S", head + "x", HES_E_FORMAT,
        "While parsing class \"zavo.cl.GeneralReq\", expected either 'S' or 'z' but got "
        "something else. Last chars read: 'o.cl.GeneralReqx'"},
-      {"no name length", head + "S\0", -1999996,
+      {"no name length", head + "S\0", HES_E_NO_DATA,
        "While parsing class \"zavo.cl.GeneralReq\", expected member name length (after 'S') "
        "but got no data. Last chars read: 'o.cl.GeneralReqS'"},
-      {"short name", head + B("S\0\x09" "isL", 6), -1999996,
+      {"short name",
+       head + B("S\0\x09"
+                "isL",
+                6),
+       HES_E_NO_DATA,
        "While parsing class \"zavo.cl.GeneralReq\", Got member data length, but could not get "
        "the name. Last chars read: 'cl.GeneralReqS..'"},
-      {"short member", head + MemberName("isLan") + "Tz", -1999996,
+      {"short member", head + MemberName("isLan") + "Tz", HES_E_NO_DATA,
        "Failed to read integer. Last chars read: 'neralReqS..isLan'"
        ". This happens in member \"isLan\" of class \"zavo.cl.GeneralReq\""},
-      {"bad member", head + MemberName("isLan") + B("F\0\0\0\x01", 5) + "z", -1999995,
+      {"bad member", head + MemberName("isLan") + B("F\0\0\0\x01", 5) + "z", HES_E_FORMAT,
        "Expected integer ('I'), but got something else. Last chars read: 'ReqS..isLanF....'"
        ". This happens in member \"isLan\" of class \"zavo.cl.GeneralReq\""},
-      {"bad unknown", head + MemberName("x") + "x", -1999995,
+      {"bad unknown", head + MemberName("x") + "x", HES_E_FORMAT,
        "Cannot skip: Unknown type marker: 'x'. Last chars read: '.GeneralReqS..xx'"},
-      {"back reference", head + MemberName("x") + B("R\0\0\0\x01", 5), -1999995,
+      {"back reference", head + MemberName("x") + B("R\0\0\0\x01", 5), HES_E_FORMAT,
        "Cannot skip: Unknown type marker: 'R'. Last chars read: '.GeneralReqS..xR'"},
   };
   for (const Case& c : cases) {
@@ -319,7 +335,7 @@ TEST(HesClassTest, NestedFailuresReadInnermostFirst) {
                             TypeName("zavo.cl.Header") + MemberName("cnr") + B("S\0\0", 3);
   msgtest::Report report;
   const Outcome r = ReadInto(report, bytes);
-  EXPECT_EQ(r.rc, -1999996);
+  EXPECT_EQ(r.rc, HES_E_NO_DATA);
   EXPECT_EQ(r.error,
             "Failed to read integer64 value. Last chars read: '.cl.HeaderS..cnr'"
             ". This happens in member \"cnr\" of class \"zavo.cl.Header\""
@@ -339,9 +355,9 @@ TEST(HesClassTest, EndDeserializeMessages) {
   };
   const Case cases[] = {
       {"z", HES_OK, ""},
-      {"", -1999996,
+      {"", HES_E_NO_DATA,
        "Failed to read terminating 'z' for . Last chars read: ''class \"zavo.cl.GeneralReq\""},
-      {"q", -1999995,
+      {"q", HES_E_FORMAT,
        "Expected terminating 'z' for class \"zavo.cl.GeneralReq\" but got something else. Last "
        "chars read: 'q'"},
   };
@@ -367,9 +383,8 @@ class Holder : public CZavoHesClass {
 
 TEST(HesClassTest, FirstFailureWithoutEarlierTextSaysErrorDeserializing) {
   Holder holder;
-  const Outcome r =
-      ReadInto(holder, "M" + TypeName("Holder") + MemberName("quiet") + I32(0) + "z");
-  EXPECT_EQ(r.rc, -1999997);
+  const Outcome r = ReadInto(holder, "M" + TypeName("Holder") + MemberName("quiet") + I32(0) + "z");
+  EXPECT_EQ(r.rc, HES_E_NO_MEMORY);
   EXPECT_EQ(r.error, "Error deserializing member \"quiet\" of class \"Holder\"");
 }
 
@@ -377,7 +392,10 @@ TEST(HesClassTest, SkipClassReadsAnyObject) {
   CZavoHesSkipClass skip;
   const std::string bytes = "M" + TypeName("any.Type") + MemberName("a") + I32(1) +
                             MemberName("b") + "M" + TypeName("x") + MemberName("c") +
-                            B("S\0\x01" "c", 4) + "z" + "z";
+                            B("S\0\x01"
+                              "c",
+                              4) +
+                            "z" + "z";
   const Outcome r = ReadInto(skip, bytes);
   EXPECT_EQ(r.rc, HES_OK) << r.error;
   EXPECT_EQ(r.consumed, bytes.size());

@@ -1,6 +1,5 @@
-#include <msgcodec/hes_scalar.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/hes_scalar.h>
 
 #include <functional>
 #include <memory>
@@ -13,7 +12,7 @@ namespace {
 using msgtest::ErrorText;
 using msgtest::Write;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 
 TEST(HesScalarTest, WrittenForms) {
   struct Case {
@@ -70,7 +69,7 @@ TEST(HesScalarTest, ScalarsCannotBeNull) {
   CZavoHesDate d;
   for (CZavoHesObject* value : {static_cast<CZavoHesObject*>(&b), static_cast<CZavoHesObject*>(&i),
                                 static_cast<CZavoHesObject*>(&d)}) {
-    EXPECT_EQ(value->SetNull(true), -1999993);
+    EXPECT_EQ(value->SetNull(true), HES_E_NOT_SUPPORTED);
     EXPECT_FALSE(value->IsNull());
   }
 }
@@ -99,11 +98,11 @@ TEST(HesScalarTest, Reading32BitValues) {
   const Case cases[] = {
       {B("I\x00\x00\x01\x2C", 5), HES_OK, "", 5},
       {B("I\xFF\xFF\xFF\xFF", 5), HES_OK, "", 5},
-      {"I\x01\x02\x03", -1999996, "Failed to read integer. Last chars read: ''", 0},
-      {"", -1999996, "Failed to read integer. Last chars read: ''", 0},
-      {B("L\0\0\0\x01", 5), -1999995,
+      {"I\x01\x02\x03", HES_E_NO_DATA, "Failed to read integer. Last chars read: ''", 0},
+      {"", HES_E_NO_DATA, "Failed to read integer. Last chars read: ''", 0},
+      {B("L\0\0\0\x01", 5), HES_E_FORMAT,
        "Expected integer ('I'), but got something else. Last chars read: 'L....'", 5},
-      {"Nabcd", -1999995,
+      {"Nabcd", HES_E_FORMAT,
        "Expected integer ('I'), but got something else. Last chars read: 'Nabcd'", 5},
   };
   for (const Case& c : cases) {
@@ -144,14 +143,14 @@ TEST(HesScalarTest, Reading64BitValues) {
       {"uint64", [] { return std::make_unique<CZavoHesUInt64>(); }, "L" + eight, HES_OK, ""},
       {"double", [] { return std::make_unique<CZavoHesDouble>(); }, "D" + eight, HES_OK, ""},
       {"date", [] { return std::make_unique<CZavoHesDate>(); }, "d" + eight, HES_OK, ""},
-      {"date from L", [] { return std::make_unique<CZavoHesDate>(); }, "L" + eight, -1999995,
+      {"date from L", [] { return std::make_unique<CZavoHesDate>(); }, "L" + eight, HES_E_FORMAT,
        "Expected 64 bit value (with 'd') but got something else. Last chars read: 'L........'"},
       {"double from I", [] { return std::make_unique<CZavoHesDouble>(); }, "I" + eight,
-       -1999995,
+       HES_E_FORMAT,
        "Expected 64 bit value (with 'D') but got something else. Last chars read: 'I........'"},
-      {"int64 from d", [] { return std::make_unique<CZavoHesInt64>(); }, "d" + eight, -1999995,
+      {"int64 from d", [] { return std::make_unique<CZavoHesInt64>(); }, "d" + eight, HES_E_FORMAT,
        "Expected 64 bit value (with 'L') but got something else. Last chars read: 'd........'"},
-      {"short", [] { return std::make_unique<CZavoHesInt64>(); }, B("L\0\0", 3), -1999996,
+      {"short", [] { return std::make_unique<CZavoHesInt64>(); }, B("L\0\0", 3), HES_E_NO_DATA,
        "Failed to read integer64 value. Last chars read: ''"},
   };
   for (const Case& c : cases) {
@@ -177,8 +176,8 @@ TEST(HesScalarTest, ReadingBooleans) {
   const Case cases[] = {
       {"T", HES_OK, true, ""},
       {"F", HES_OK, false, ""},
-      {"", -1999996, true, "Failed to read boolean. Last chars read: ''"},
-      {"N", -1999995, true,
+      {"", HES_E_NO_DATA, true, "Failed to read boolean. Last chars read: ''"},
+      {"N", HES_E_FORMAT, true,
        "Expected boolean ('T' or 'F') but got something else. Last chars read: 'N'"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,5 @@
-#include <msgcodec/hes_string.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/hes_string.h>
 
 #include <string>
 
@@ -12,7 +11,7 @@ using msgtest::ErrorText;
 using msgtest::Len16;
 using msgtest::Write;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 
 std::u16string Text(const CZavoHesString& s) {
   const char16_t* units;
@@ -41,7 +40,9 @@ TEST(HesStringTest, WrittenForms) {
   const Case cases[] = {
       {u"", B("S\0\0", 3)},
       {u"\u00E9", B("S\0\x01\xC3\xA9", 5)},
-      {u"a\u20AC", B("S\0\x02" "a\xE2\x82\xAC", 7)},
+      {u"a\u20AC", B("S\0\x02"
+                     "a\xE2\x82\xAC",
+                     7)},
       {u"hello", B("S\0\x05hello", 8)},
   };
   for (const Case& c : cases) {
@@ -70,11 +71,13 @@ TEST(HesStringTest, SurrogateWritesNothing) {
   ASSERT_EQ(s.Copy(text, 3), HES_OK);
   CZavoOutput out(8);
   ASSERT_EQ(out.Append("keep", 4), HES_OK);
-  EXPECT_EQ(s.Serialize(out), -1999993);
+  EXPECT_EQ(s.Serialize(out), HES_E_NOT_SUPPORTED);
   EXPECT_EQ(msgtest::Written(out), "keep");
   // DoSerialize leaves the partial bytes to the caller.
-  EXPECT_EQ(s.DoSerialize(out), -1999993);
-  EXPECT_EQ(msgtest::Written(out), B("keepS\0\x03" "a", 8));
+  EXPECT_EQ(s.DoSerialize(out), HES_E_NOT_SUPPORTED);
+  EXPECT_EQ(msgtest::Written(out), B("keepS\0\x03"
+                                     "a",
+                                     8));
 }
 
 TEST(HesStringTest, CopyFormsAndOwnership) {
@@ -111,33 +114,49 @@ struct ReadCase {
 TEST(HesStringTest, ReadingStrings) {
   const ReadCase cases[] = {
       {"empty", B("S\0\0", 3), HES_OK, ""},
-      {"two chunks", B("s\0\x01" "aS\0\x01" "b", 8), HES_OK, ""},
+      {"two chunks",
+       B("s\0\x01"
+         "aS\0\x01"
+         "b",
+         8),
+       HES_OK, ""},
       {"e acute", B("S\0\x01\xC3\xA9", 5), HES_OK, ""},
-      {"nothing", "", -1999996, "Failed to read string value. Last chars read: ''"},
-      {"wrong marker", "I", -1999995,
+      {"nothing", "", HES_E_NO_DATA, "Failed to read string value. Last chars read: ''"},
+      {"wrong marker", "I", HES_E_FORMAT,
        "Expected string ('S', 's' or 'N') but got something else. Last chars read: 'I'"},
-      {"N after chunk", B("s\0\x01" "aN", 5), -1999995,
+      {"N after chunk",
+       B("s\0\x01"
+         "aN",
+         5),
+       HES_E_FORMAT,
        "Expected string ('S', 's' or 'N') but got something else. Last chars read: 's..aN'"},
-      {"no length", "S\x01", -1999996,
+      {"no length", "S\x01", HES_E_NO_DATA,
        "Failed to read length of string value. Last chars read: 'S'"},
-      {"short text", B("S\0\x03" "ab", 5), -1999996,
-       "Failed to read string value. Last chars read: 'S..ab'"},
-      {"no next chunk", B("s\0\x01" "a", 4), -1999996,
+      {"short text",
+       B("S\0\x03"
+         "ab",
+         5),
+       HES_E_NO_DATA, "Failed to read string value. Last chars read: 'S..ab'"},
+      {"no next chunk",
+       B("s\0\x01"
+         "a",
+         4),
+       HES_E_NO_DATA,
        "Expected next block of string data, but got something else. Last chars read: 's..a'"},
-      {"bad 2-byte", B("S\0\x01\xC3\x28", 5), -1999995,
+      {"bad 2-byte", B("S\0\x01\xC3\x28", 5), HES_E_FORMAT,
        "Corrupted utf8: Format of second byte in a two-byte encoding is not 10zzzzzz"},
-      {"cut 2-byte", B("S\0\x01\xC3", 4), -1999995,
+      {"cut 2-byte", B("S\0\x01\xC3", 4), HES_E_FORMAT,
        "Corrupted utf8: Sequence terminated in the middle of a 2-byte char"},
-      {"cut 3-byte", B("S\0\x01\xE2\x82", 5), -1999995,
+      {"cut 3-byte", B("S\0\x01\xE2\x82", 5), HES_E_FORMAT,
        "Corrupted utf8: Sequence terminated in the middle of a 3-byte char"},
-      {"bad 3-byte", B("S\0\x01\xE2\x82\x41", 6), -1999995,
+      {"bad 3-byte", B("S\0\x01\xE2\x82\x41", 6), HES_E_FORMAT,
        "Corrupted utf8: Format of second or third byte in a three-byte encoding is not "
        "10zzzzzz"},
-      {"4-byte", B("S\0\x01\xF0\x9F\x98\x80", 7), -1999995,
+      {"4-byte", B("S\0\x01\xF0\x9F\x98\x80", 7), HES_E_FORMAT,
        "utf8: Unicode value greater than 0xFFFF not supported yet"},
-      {"continuation lead", B("S\0\x01\x80", 4), -1999995,
+      {"continuation lead", B("S\0\x01\x80", 4), HES_E_FORMAT,
        "Corrupted utf8: Unsupported leading byte"},
-      {"F8 lead", B("S\0\x01\xF8", 4), -1999995, "Corrupted utf8: Unsupported leading byte"},
+      {"F8 lead", B("S\0\x01\xF8", 4), HES_E_FORMAT, "Corrupted utf8: Unsupported leading byte"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,9 +184,16 @@ TEST(HesStringTest, ReadValues) {
   };
   const Case cases[] = {
       {B("S\0\0", 3), u""},
-      {B("s\0\x01" "aS\0\x01" "b", 8), u"ab"},
+      {B("s\0\x01"
+         "aS\0\x01"
+         "b",
+         8),
+       u"ab"},
       {B("S\0\x01\xC3\xA9", 5), u"\u00E9"},
-      {B("S\0\x02" "a\xE2\x82\xAC", 7), u"a\u20AC"},
+      {B("S\0\x02"
+         "a\xE2\x82\xAC",
+         7),
+       u"a\u20AC"},
       // Encoded surrogates and overlong forms decode by the formula.
       {B("S\0\x02\xED\xA0\xBD\xED\xB8\x80", 9), u"\U0001F600"},
       {B("S\0\x01\xC0\x80", 5), std::u16string(1, u'\0')},
@@ -252,17 +278,33 @@ TEST(HesBinaryTest, LongValueIsChunkedAndReadsBackWhole) {
 TEST(HesBinaryTest, ReadingBinaries) {
   const ReadCase cases[] = {
       {"empty", B("B\0\0", 3), HES_OK, ""},
-      {"two chunks", B("b\0\x01" "aB\0\x02" "bc", 9), HES_OK, ""},
-      {"nothing", "", -1999996, "Failed to read binary value. Last chars read: ''"},
-      {"wrong marker", "S", -1999995,
+      {"two chunks",
+       B("b\0\x01"
+         "aB\0\x02"
+         "bc",
+         9),
+       HES_OK, ""},
+      {"nothing", "", HES_E_NO_DATA, "Failed to read binary value. Last chars read: ''"},
+      {"wrong marker", "S", HES_E_FORMAT,
        "Expected binary ('B', 'b' or 'N') but got something else. Last chars read: 'S'"},
-      {"no length", "B", -1999996,
+      {"no length", "B", HES_E_NO_DATA,
        "Failed to read length of binary value. Last chars read: 'B'"},
-      {"short bytes", B("B\0\x03" "ab", 5), -1999996,
-       "Failed to read binary value. Last chars read: 'B..'"},
-      {"no next chunk", B("b\0\x01" "a", 4), -1999996,
+      {"short bytes",
+       B("B\0\x03"
+         "ab",
+         5),
+       HES_E_NO_DATA, "Failed to read binary value. Last chars read: 'B..'"},
+      {"no next chunk",
+       B("b\0\x01"
+         "a",
+         4),
+       HES_E_NO_DATA,
        "Expected next block of binary data, but got something else. Last chars read: 'b..a'"},
-      {"bad next chunk", B("b\0\x01" "aS", 5), -1999995,
+      {"bad next chunk",
+       B("b\0\x01"
+         "aS",
+         5),
+       HES_E_FORMAT,
        "Expected binary ('B', 'b' or 'N') but got something else. Last chars read: 'b..aS'"},
   };
   for (const ReadCase& c : cases) {

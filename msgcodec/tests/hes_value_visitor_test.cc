@@ -11,7 +11,7 @@ using msgtest::ErrorText;
 using msgtest::MemberName;
 using msgtest::TypeName;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 
 // Every callback as one short token; stops with stopCode at the stopAt-th callback.
 class Recorder : public CZavoHesValueVisitor {
@@ -215,6 +215,12 @@ TEST(HesValueVisitorTest, CallsAndReplies) {
        "Call headers ('H') not supported. Last chars read: 'c..H'"},
       {"call without a method", B("c\0\x01N", 4), HES_E_FORMAT, "",
        "Expected method ('m') but got something else. Last chars read: 'c..N'"},
+      {"bare object", "M" + TypeName("x.R") + MemberName("a") + "Tz", HES_OK, "Mx.R .a T /M end ",
+       ""},
+      {"bare int", B("I\0\0\0\x07", 5), HES_OK, "I7 end ", ""},
+      {"bare null", "N", HES_OK, "N end ", ""},
+      {"bare list cut short", "V" + TypeName("[x") + B("l\0\0\0\x01", 5), HES_E_NO_DATA, "Vx#1 ",
+       "Cannot get variable type"},
       {"neither", "x", HES_E_FORMAT, "",
        "Expected the opening 'c' or 'r', but got something else. Last chars read: 'x'"},
       {"empty", "", HES_E_NO_DATA, "",

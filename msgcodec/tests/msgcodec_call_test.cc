@@ -1,7 +1,6 @@
-#include <msgcodec/msgcodec_call.h>
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <msgcodec/msgcodec_call.h>
 
 #include <string>
 
@@ -14,7 +13,7 @@ using msgtest::MemberName;
 using msgtest::TypeName;
 using msgtest::Written;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 
 TEST(MsgCodecCallTest, NullArgumentCall) {
   msgtest::GeneralReq req;
@@ -41,22 +40,22 @@ TEST(MsgCodecCallTest, FailedBuildLeavesTheOutputAsItWas) {
   ASSERT_EQ(out.Append("before", 6), HES_OK);
   msgtest::GeneralReq req;
   const std::string longName(65536, 'm');
-  EXPECT_EQ(MsgCodecBuildRequest(longName.data(), 65536, req, out), -1999994);
+  EXPECT_EQ(MsgCodecBuildRequest(longName.data(), 65536, req, out), HES_E_BAD_ARGUMENT);
   EXPECT_EQ(Written(out), "before");
   // A failure inside the argument takes back the call head too.
   msgtest::Item item;
   const char16_t surrogate[] = {0xD800};
   ASSERT_EQ(item.text.Copy(surrogate, 1), HES_OK);
-  EXPECT_EQ(MsgCodecBuildRequest("m", 1, item, out), -1999993);
+  EXPECT_EQ(MsgCodecBuildRequest("m", 1, item, out), HES_E_NOT_SUPPORTED);
   EXPECT_EQ(Written(out), "before");
   msgtest::Empty empty;
-  EXPECT_EQ(MsgCodecBuildRequest("m", 1, empty, out), -1999998);
+  EXPECT_EQ(MsgCodecBuildRequest("m", 1, empty, out), HES_E_STATE);
   EXPECT_EQ(Written(out), "before");
 }
 
 TEST(MsgCodecCallTest, ReadingReplies) {
-  const std::string req = "M" + TypeName("zavo.cl.GeneralReq") + MemberName("isLan") +
-                          B("I\0\0\0\x07", 5) + "z";
+  const std::string req =
+      "M" + TypeName("zavo.cl.GeneralReq") + MemberName("isLan") + B("I\0\0\0\x07", 5) + "z";
   struct Case {
     const char* name;
     std::string bytes;
@@ -68,15 +67,17 @@ TEST(MsgCodecCallTest, ReadingReplies) {
       {"null", B("r\x01\0Nz", 5), HES_OK, "", true},
       {"object", B("r\x01\0", 3) + req + "z", HES_OK, "", false},
       {"other version", B("r\x02\x05", 3) + req + "z", HES_OK, "", false},
-      {"short", "r\x01", -1999996,
+      {"short", "r\x01", HES_E_NO_DATA,
        "Could not find data, while looking for the opening 'r' and version", false},
-      {"not r", B("c\0\x01Nz", 5), -1999995, "Expected the opening 'r', but got something else",
+      {"not r", B("c\0\x01Nz", 5), HES_E_FORMAT, "Expected the opening 'r', but got something else",
        false},
-      {"no z", B("r\x01\0", 3) + req, -1999995, "Failed to read the terminating 'z'", false},
-      {"not z", B("r\x01\0", 3) + req + "x", -1999995,
+      {"no z", B("r\x01\0", 3) + req, HES_E_FORMAT, "Failed to read the terminating 'z'", false},
+      {"not z", B("r\x01\0", 3) + req + "x", HES_E_FORMAT,
        "Expected terminating 'z', but got something else", false},
-      {"fault", B("r\x01\0", 3) + "fS\0\x04" "code", -1999995,
-       "Expected 'M' or 'N' but got something else. Last chars read: 'r..f'", false},
+      {"fault",
+       B("r\x01\0", 3) + "fS\0\x04"
+                         "code",
+       HES_E_FORMAT, "Expected 'M' or 'N' but got something else. Last chars read: 'r..f'", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

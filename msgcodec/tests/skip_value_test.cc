@@ -1,6 +1,5 @@
-#include <msgcodec/zavo_input.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/zavo_input.h>
 
 #include <string>
 
@@ -9,11 +8,11 @@
 namespace {
 
 using msgtest::ErrorText;
-using msgtest::Outcome;
 using msgtest::MemberName;
+using msgtest::Outcome;
 using msgtest::TypeName;
 
-std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
+using msgtest::B;
 
 Outcome Skip(const std::string& bytes) {
   CZavoInput input(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -31,10 +30,19 @@ TEST(SkipValueTest, EveryKindIsConsumedWhole) {
       B("L\0\0\0\0\0\0\0\x01", 9),
       B("D\0\0\0\0\0\0\0\x01", 9),
       B("d\0\0\0\0\0\0\0\x01", 9),
-      B("S\0\x02\xC3\xA9" "a", 6),
-      B("s\0\x01" "aS\0\x01" "b", 8),
-      B("B\0\x02" "ab", 5),
-      B("b\0\x01" "aB\0\0", 7),
+      B("S\0\x02\xC3\xA9"
+        "a",
+        6),
+      B("s\0\x01"
+        "aS\0\x01"
+        "b",
+        8),
+      B("B\0\x02"
+        "ab",
+        5),
+      B("b\0\x01"
+        "aB\0\0",
+        7),
       "M" + TypeName("any.Thing") + MemberName("x") + "T" + "z",
       "M" + TypeName("") + "z",
       "V" + TypeName("[any.Thing") + "l" + B("\0\0\0\x02", 4) + "N" + "T" + "z",
@@ -56,17 +64,20 @@ TEST(SkipValueTest, Failures) {
     std::string error;
   };
   const Case cases[] = {
-      {"nothing", "", -1999996, "Cannot get variable type"},
-      {"short int", B("I\0\0\0", 4), -1999996, ""},
-      {"short long", B("L\0\0\0", 4), -1999996, ""},
-      {"unknown", "abcx", -1999995,
+      {"nothing", "", HES_E_NO_DATA, "Cannot get variable type"},
+      {"short int", B("I\0\0\0", 4), HES_E_NO_DATA, ""},
+      {"short long", B("L\0\0\0", 4), HES_E_NO_DATA, ""},
+      {"unknown", "abcx", HES_E_FORMAT,
        "Cannot skip: Unknown type marker: 'a'. Last chars read: 'a'"},
-      {"back reference", B("R\0\0\0\0", 5), -1999995,
+      {"back reference", B("R\0\0\0\0", 5), HES_E_FORMAT,
        "Cannot skip: Unknown type marker: 'R'. Last chars read: 'R'"},
-      {"fault", "f", -1999995, "Cannot skip: Unknown type marker: 'f'. Last chars read: 'f'"},
-      {"short string", B("S\0\x05" "ab", 5), -1999996,
-       "Failed to read string value. Last chars read: 'S..ab'"},
-      {"bad list", "V" + TypeName("[x") + "l" + B("\xFF\xFF\xFF\xFF", 4), -1999993,
+      {"fault", "f", HES_E_FORMAT, "Cannot skip: Unknown type marker: 'f'. Last chars read: 'f'"},
+      {"short string",
+       B("S\0\x05"
+         "ab",
+         5),
+       HES_E_NO_DATA, "Failed to read string value. Last chars read: 'S..ab'"},
+      {"bad list", "V" + TypeName("[x") + "l" + B("\xFF\xFF\xFF\xFF", 4), HES_E_NOT_SUPPORTED,
        "Got negative length, indicating variable length list, which is currently not "
        "supported. Last chars read: 'Vt..[xl....'"},
   };
@@ -84,7 +95,7 @@ TEST(SkipValueTest, UnknownMarkerShowsItInTheLastChars) {
   CZavoInputParse parse(input);
   const char* p;
   ASSERT_EQ(input.Extract(p, 20), HES_OK);
-  EXPECT_EQ(parse.SkipValue(), -1999995);
+  EXPECT_EQ(parse.SkipValue(), HES_E_FORMAT);
   EXPECT_EQ(ErrorText(parse),
             "Cannot skip: Unknown type marker: 'x'. Last chars read: '56789abcdefghijx'");
 }
@@ -118,11 +129,12 @@ TEST(SkipValueTest, NestingUpToTheBoundIsSkipped) {
 TEST(SkipValueTest, NestingBeyondTheBoundIsRefused) {
   const int bound = static_cast<int>(CZavoInputParse::kMaxSkipDepth);
   const Outcome objects = Skip(NestedObjects(bound + 1));
-  EXPECT_EQ(objects.rc, -1999995);
-  EXPECT_EQ(objects.error,
-            "Cannot skip: values nested deeper than 256 levels. Last chars read: 't..S..aMt..S..aM'");
+  EXPECT_EQ(objects.rc, HES_E_FORMAT);
+  EXPECT_EQ(
+      objects.error,
+      "Cannot skip: values nested deeper than 256 levels. Last chars read: 't..S..aMt..S..aM'");
   const Outcome lists = Skip(NestedLists(bound + 1));
-  EXPECT_EQ(lists.rc, -1999995);
+  EXPECT_EQ(lists.rc, HES_E_FORMAT);
   EXPECT_EQ(lists.error.rfind("Cannot skip: values nested deeper than 256 levels", 0), 0u);
 }
 
@@ -134,17 +146,17 @@ TEST(SkipValueTest, HugeNestingFailsWithoutExhaustingTheStack) {
                           : "V" + TypeName("[") + "l" + B("\0\0\0\x01", 4);
   }
   const Outcome r = Skip(bytes);
-  EXPECT_EQ(r.rc, -1999995);
+  EXPECT_EQ(r.rc, HES_E_FORMAT);
   EXPECT_NE(r.error.find("Cannot skip: values nested deeper than 256 levels"), std::string::npos);
 }
 
 TEST(SkipValueTest, UnknownMemberNestingInsideAMessageIsBoundToo) {
   msgtest::GeneralReq req;
-  const std::string bytes = "M" + TypeName("zavo.cl.GeneralReq") + MemberName("deep") +
-                            NestedObjects(1000) + "z";
+  const std::string bytes =
+      "M" + TypeName("zavo.cl.GeneralReq") + MemberName("deep") + NestedObjects(1000) + "z";
   CZavoInput input(bytes.data(), static_cast<uint32_t>(bytes.size()));
   CZavoInputParse parse(input);
-  EXPECT_EQ(req.Deserialize(parse), -1999995);
+  EXPECT_EQ(req.Deserialize(parse), HES_E_FORMAT);
   EXPECT_NE(ErrorText(parse).find("nested deeper than 256"), std::string::npos);
 }
 

@@ -107,6 +107,8 @@ class Empty : public CZavoHesClass {
 
 // Byte strings in tests: "M" "t" "\x00\x12" ... read as written.
 inline std::string Bytes(std::string_view text) { return std::string(text); }
+// n bytes, NULs included: B("I\0\0\0\1", 5).
+inline std::string B(const char* bytes, size_t n) { return std::string(bytes, n); }
 
 inline std::string Written(const CZavoOutput& out) {
   return std::string(out.Data() == nullptr ? "" : out.Data(), out.DataSize());

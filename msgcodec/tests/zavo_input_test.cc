@@ -1,6 +1,5 @@
-#include <msgcodec/zavo_input.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/zavo_input.h>
 
 #include <string>
 
@@ -16,7 +15,7 @@ TEST(ZavoInputTest, ExtractTakesAllOrNothing) {
   const char* p = nullptr;
   ASSERT_EQ(input.Extract(p, 3), HES_OK);
   EXPECT_EQ(std::string(p, 3), "abc");
-  EXPECT_EQ(input.Extract(p, 3), -1999996);
+  EXPECT_EQ(input.Extract(p, 3), HES_E_NO_DATA);
   EXPECT_EQ(input.GetNumExtracted(), 3u);
   ASSERT_EQ(input.Extract(p, 2), HES_OK);
   EXPECT_EQ(std::string(p, 2), "de");
@@ -29,15 +28,15 @@ TEST(ZavoInputTest, GetDataAtDoesNotMoveAndChecksBounds) {
   const char* p = nullptr;
   ASSERT_EQ(input.GetDataAt(p, 3, 2), HES_OK);
   EXPECT_EQ(std::string(p, 2), "de");
-  EXPECT_EQ(input.GetDataAt(p, 4, 2), -1999996);
-  EXPECT_EQ(input.GetDataAt(p, 0xFFFFFFFFu, 2), -1999996);
+  EXPECT_EQ(input.GetDataAt(p, 4, 2), HES_E_NO_DATA);
+  EXPECT_EQ(input.GetDataAt(p, 0xFFFFFFFFu, 2), HES_E_NO_DATA);
   EXPECT_EQ(input.GetNumExtracted(), 0u);
 }
 
 TEST(ZavoInputTest, PutBackBeyondStartIsRefused) {
   const std::string bytes = "ab";
   CZavoInput input(bytes.data(), 2);
-  EXPECT_EQ(input.PutBack(1), -1999998);
+  EXPECT_EQ(input.PutBack(1), HES_E_STATE);
   const char* p;
   ASSERT_EQ(input.Extract(p, 2), HES_OK);
   EXPECT_EQ(input.PutBack(1), HES_OK);

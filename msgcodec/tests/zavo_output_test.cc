@@ -1,6 +1,5 @@
-#include <msgcodec/zavo_output.h>
-
 #include <gtest/gtest.h>
+#include <msgcodec/zavo_output.h>
 
 #include <string>
 
@@ -42,7 +41,7 @@ TEST(ZavoOutputTest, SetDataSizeCutsBackButNeverForward) {
   CZavoOutput out(8);
   ASSERT_EQ(out.Append("abcdef", 6), HES_OK);
   EXPECT_EQ(out.SetDataSize(out.DataSize()), HES_OK);
-  EXPECT_EQ(out.SetDataSize(out.DataSize() + 1), -1999994);
+  EXPECT_EQ(out.SetDataSize(out.DataSize() + 1), HES_E_BAD_ARGUMENT);
   EXPECT_EQ(Written(out), "abcdef");
   EXPECT_EQ(out.SetDataSize(2), HES_OK);
   EXPECT_EQ(Written(out), "ab");
@@ -67,14 +66,14 @@ TEST(ZavoOutputTest, WireNumbersAreBigEndian) {
   ASSERT_EQ(out.WriteUInt16(0x1234), HES_OK);
   ASSERT_EQ(out.WriteMarked32('I', 0x01020304), HES_OK);
   ASSERT_EQ(out.WriteMarked64('L', 0x0102030405060708ull), HES_OK);
-  EXPECT_EQ(Written(out), std::string("\x12\x34I\x01\x02\x03\x04L\x01\x02\x03\x04\x05\x06\x07\x08",
-                                      16));
+  EXPECT_EQ(Written(out),
+            std::string("\x12\x34I\x01\x02\x03\x04L\x01\x02\x03\x04\x05\x06\x07\x08", 16));
 }
 
 TEST(ZavoOutputTest, SixteenBitLengthAbove65535IsRefusedBeforeWriting) {
   CZavoOutput out(16);
   EXPECT_EQ(out.WriteUInt16(65535), HES_OK);
-  EXPECT_EQ(out.WriteUInt16(65536), -1999994);
+  EXPECT_EQ(out.WriteUInt16(65536), HES_E_BAD_ARGUMENT);
   EXPECT_EQ(Written(out), "\xFF\xFF");
 }
 

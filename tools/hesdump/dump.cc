@@ -262,6 +262,26 @@ class Printer : public CZavoHesValueVisitor {
 
 }  // namespace
 
+void PrintCatalogue(std::FILE* out) {
+  std::string text;
+  auto print = [&text](auto message) {
+    AppendName(text, message.Namespace());
+    text += '.';
+    AppendName(text, message.ClassName());
+    text += ':';
+    message.VisitHesMembers([&text](const CZavoHesName& name, auto&) {
+      text += ' ';
+      AppendName(text, name);
+      return HES_OK;
+    });
+    text += '\n';
+  };
+#define HESDUMP_PRINT_CLASS(Class) print(Class());
+  ZAVO_HES_CATALOGUE(HESDUMP_PRINT_CLASS)
+#undef HESDUMP_PRINT_CLASS
+  std::fwrite(text.data(), 1, text.size(), out);
+}
+
 int DumpMessages(std::string_view data, std::FILE* out, std::FILE* err) {
   // One input per message, so that the last chars of an error stay within its message; offsets
   // count from the start of the file.

@@ -1,5 +1,6 @@
-// DumpMessages: Hessian 1.0 calls and replies, one after another, printed as indented text with
-// the codec's value visitor. Shared by the hesdump program and its fuzz target.
+// DumpMessages: Hessian 1.0 calls, replies and bare values, one after another, printed as
+// indented text with the codec's value visitor. Shared by the hesdump program and its fuzz
+// target.
 #pragma once
 
 #include <cstdio>
@@ -11,3 +12,6 @@ constexpr int kDumpRefused = 1;
 
 // 0 when every message was printed, else kDumpRefused.
 int DumpMessages(std::string_view data, std::FILE* out, std::FILE* err);
+
+// One line per catalogue class: its wire type name, then its members in wire order.
+void PrintCatalogue(std::FILE* out);

@@ -1,6 +1,9 @@
-// hesdump: prints Hessian 1.0 calls and replies (one after another, from a file or standard
-// input) as indented text, read with the codec's value visitor. What the codec refuses ends the
-// dump with the codec's error text, the byte offset and exit code 1.
+// hesdump: prints Hessian 1.0 calls, replies and bare values (one after another, from a file or
+// standard input) as indented text, read with the codec's value visitor; each message is
+// recognised by its first byte ("c" a call, "r" a reply, a value's marker a bare value, such as
+// Java's HessianOutput.writeObject leaves). What the codec refuses ends the dump with the
+// codec's error text, the byte offset and exit code 1. --catalogue lists the message classes
+// the codec knows, with their members in wire order.
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdio>
@@ -24,12 +27,20 @@ bool ReadAll(std::FILE* in, std::string& data) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Prints Hessian 1.0 calls and replies, one after another, as indented text.\n"
+      "Prints Hessian 1.0 calls and replies, and bare values, one after another, as indented\n"
+      "text; each is recognised by its first byte (c a call, r a reply, else a value).\n"
       "Input the codec refuses ends the dump with its error and byte offset (exit code 1);\n"
       "an unreadable input gives exit code 2."};
   std::string file = "-";
+  bool catalogue = false;
   app.add_option("file", file, "the messages to print; - or nothing for standard input");
+  app.add_flag("--catalogue", catalogue,
+               "list the message classes the codec knows, with their members in wire order");
   CLI11_PARSE(app, argc, argv);
+  if (catalogue) {
+    PrintCatalogue(stdout);
+    return 0;
+  }
 
   std::string data;
   std::FILE* in = file == "-" ? stdin : std::fopen(file.c_str(), "rb");

@@ -21,10 +21,8 @@
 #include <msgcodec/hes_object.h>
 #include <msgcodec/hes_scalar.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 // One entry of a class's member table. The member is a part of the class object; the entry
 // never owns it.
@@ -38,39 +36,83 @@ class MSGCODEC_EXPORT CZavoMemberData {
   CZavoMemberData* mNext = nullptr;
 };
 
-// One slot of a member table shared by every object of a declared class: the wire name, where
-// the member sits (from the CZavoHesClass part of the object), and whether reading an object
-// makes it null first (false for the scalar classes, which refuse).
-struct CZavoHesMemberSlot {
-  // What the member is when it is exactly one of the scalar classes: its bytes are then
-  // written and read in place (the same bytes, and the same failures, as its own Serialize and
-  // Deserialize).
-  enum Kind : uint8_t { kOther, kBool, kNum32, kInt64, kDouble, kDate };
-
-  const CZavoHesName* mName;
-  std::ptrdiff_t mOffset;
-  bool mNullable;
-  Kind mKind;
-  // "S" length name, when it fits; 0 otherwise.
-  uint8_t mHeadLength;
-  char mHead[32];
+// How the table of a declared class writes and reads a member: the scalar classes, strings and
+// binaries itself (the same bytes and failures as their own Serialize and Deserialize), any
+// other member through its own.
+enum class CZavoHesMemberKind : uint8_t {
+  kOther,
+  kBool,
+  kNum32,
+  kInt64,
+  kDouble,
+  kDate,
+  kString,
+  kBinary
 };
 
-// The member table of one declared class (ZAVO_HES_CLASS), built from the class's first object
-// and then shared by all its objects: reading and writing a new object costs no table.
-struct MSGCODEC_EXPORT CZavoHesSharedMembers {
-  constexpr CZavoHesSharedMembers(CZavoHesMemberSlot* slots, uint32_t count)
-      : mSlots(slots), mCount(count) {}
+// One member of a declared class's table. The class's template holds, for each member in wire
+// order, "S" length name and, for a scalar, the marker and room for the value.
+struct CZavoHesMemberSlot {
+  const CZavoHesName* mName;
+  // Where the member sits, from the CZavoHesClass part of the object.
+  uint32_t mOffset;
+  CZavoHesMemberKind mKind;
+  // In the template: the member's head, its value (a bool: its marker), the end of its bytes.
+  uint32_t mHeadAt;
+  uint32_t mValueAt;
+  uint32_t mEnd;
+};
+
+// A scalar value stored into the template bytes while writing: where it goes (in the
+// template) and which member holds it (from the CZavoHesClass part of the object).
+struct CZavoHesValuePatch {
+  uint32_t mAt;
+  uint32_t mOffset;
+};
+
+// One step of a declared class's bytes: template bytes [mFrom, mTo), which hold the members of
+// the slots from mFirstSlot on, with their scalar values (32-bit, then 64-bit, then booleans,
+// each a range of the class's patches), and end with the head of slot mMember (when not -1),
+// a member with a writer and reader of its own. Writing copies the bytes, stores the values
+// and writes that member; reading compares the bytes outside the values, loads the values and
+// reads that member.
+struct CZavoHesStep {
+  uint32_t mFrom;
+  uint32_t mTo;
+  uint32_t mFirstSlot;
+  uint32_t mPatches32;
+  uint32_t mPatches64;
+  uint32_t mPatchesBool;
+  uint32_t mPatchesEnd;
+  int32_t mMember;
+};
+
+// The member table of one declared class (ZAVO_HES_CLASS), built once, in one pass, from the
+// declaration and shared by every object that is exactly of that class. ZAVO_HES_CLASS gives
+// the storage: slots filled from the declaration, room for the steps and the template.
+class MSGCODEC_EXPORT CZavoHesClassTable {
+ public:
+  CZavoHesClassTable(const CZavoHesName& ns, const CZavoHesName& className,
+                     CZavoHesMemberSlot* slots, uint32_t count, CZavoHesStep* steps,
+                     CZavoHesValuePatch* patches, char* bytes, char* mask, uint32_t byteRoom);
+
+  // False when the class cannot use it (a name too long for the wire): its objects then build
+  // their own tables, which fail as they always do.
+  bool Usable() const { return mUsable; }
 
   CZavoHesMemberSlot* mSlots;
   uint32_t mCount;
-  bool mUniqueNames = true;
-  // "M" "t" length type-name of the class, when it fits; 0 otherwise.
+  CZavoHesStep* mSteps;
+  uint32_t mStepCount = 0;
+  CZavoHesValuePatch* mPatches;
+  // "M" "t" length type-name, the members' heads and fixed values, "z"; the mask is 0xFF for
+  // the template's fixed bytes and 0 for the bytes of scalar values (and boolean markers).
+  const char* mTemplate;
+  const char* mMask;
   uint32_t mTypeHeadLength = 0;
-  char mTypeHead[64] = {};
-  // 0 not built yet, 1 shared, 2 not shareable (a base builds its table by hand).
-  std::atomic<int> mState{0};
-  std::mutex mMutex;
+  // No wire name twice: members arriving in table order are found without a search.
+  bool mUniqueNames = true;
+  bool mUsable = false;
 };
 
 class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
@@ -105,8 +147,16 @@ class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
   int VisitHesMembers(F&&) {
     return HES_OK;
   }
-  // Members declared with ZAVO_HES_CLASS, bases included; this is the bottom.
+  // Members declared with ZAVO_HES_CLASS, bases included, and their template bytes; this is
+  // the bottom.
   static constexpr uint32_t kHesMemberCount = 0;
+  static constexpr uint32_t kHesMemberBytes = 0;
+  // True when this class and every base are declared with ZAVO_HES_CLASS (a base written by
+  // hand has members the declaration does not know).
+  static constexpr bool kHesAllDeclared = true;
+  // Declared in every class that ZAVO_HES_CLASS declares: a base is declared when its pointer
+  // names the base itself.
+  void ZavoHesDeclaredHere() const {}
 
  protected:
   // Builds the member table: a derived message class first calls its base's HashMembers, then
@@ -118,15 +168,14 @@ class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
   // Allocates room for count entries at once when the table is still empty (declared classes
   // know their member count: one allocation per table).
   int ReserveMembers(uint32_t count);
-  // For ZAVO_HES_CLASS, when this object is exactly of the declared class: uses the class's
-  // shared table, building it the first time with build (the class's own HashMembers) and
-  // checking it with typed (the declared members, which also set the nullable flags). A class
-  // whose table holds members that are not declared keeps one table per object, as built.
-  int ShareMembers(CZavoHesSharedMembers& shared, int (*build)(CZavoHesClass&),
-                   bool (*typed)(CZavoHesClass&, CZavoHesMemberSlot*, uint32_t));
-  CZavoHesObject* MemberAt(const CZavoHesMemberSlot& slot) const {
-    return reinterpret_cast<CZavoHesObject*>(
-        reinterpret_cast<char*>(const_cast<CZavoHesClass*>(this)) + slot.mOffset);
+  // For ZAVO_HES_CLASS, when this object is exactly of the declared class: the class's table
+  // instead of one of its own (own is the class's ordinary HashMembers, used when the table is
+  // not usable).
+  int UseClassTable(const CZavoHesClassTable& table, int (*own)(CZavoHesClass&));
+  // Where member sits, from the CZavoHesClass part of this object.
+  uint32_t OffsetOf(const CZavoHesObject& member) const {
+    return static_cast<uint32_t>(reinterpret_cast<const char*>(&member) -
+                                 reinterpret_cast<const char*>(this));
   }
 
   // "M" "t" 16-bit length and the type name (HES_E_BAD_ARGUMENT above 65535).
@@ -149,21 +198,31 @@ class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
   // The member's Deserialize; on failure adds the member context to the error text.
   int DeserializeOneMember(const char* name, uint32_t nameLength, CZavoHesObject& member,
                            CZavoInputParse& parse);
+  // The context of a member that failed: ". This happens in" (or "Error deserializing", when
+  // nothing was recorded) + " member \"name\" of " + the class.
+  void AddMemberContext(const char* name, uint32_t nameLength, CZavoInputParse& parse);
   // Adds: class "namespace.ClassName".
   void AppendClassNameToError(CZavoInputParse& parse);
 
   bool mVerifyClassName = true;
 
  private:
+  CZavoHesObject* MemberAt(const CZavoHesMemberSlot& slot) const {
+    return reinterpret_cast<CZavoHesObject*>(
+        reinterpret_cast<char*>(const_cast<CZavoHesClass*>(this)) + slot.mOffset);
+  }
   CZavoMemberData* FindMember(const char* name, uint32_t length) const;
-  // A scalar member of the shared table written at at (in object) straight from its bytes:
-  // the end of what was written, or null when it does not apply (nothing is then written).
-  static char* PutScalar(const CZavoHesMemberSlot& slot, const char* object, char* at);
-  // The scalar members of the shared table from slot next on, read straight from their bytes
-  // as long as they arrive in table order: the slot after the last one read (next when none
-  // was).
-  static uint32_t ReadScalarRun(const CZavoHesSharedMembers& shared, uint32_t next, char* object,
-                                CZavoInput& input);
+  // Writing and reading through the class table.
+  int SerializeByTable(CZavoOutput& output, uint32_t from, uint32_t to) const;
+  int WriteTableMember(const CZavoHesMemberSlot& slot, CZavoOutput& output) const;
+  int ReadTableMember(const CZavoHesMemberSlot& slot, CZavoInputParse& parse);
+  // One step of the table when the input holds it as the class writes it (values aside):
+  // 1 when it was read, 0 when the input differs (nothing taken), or the failing code of the
+  // member that ends the step.
+  int ReadStep(const CZavoHesStep& step, CZavoInputParse& parse);
+  // The scalar members from slot next on, read straight from their bytes as long as they
+  // arrive in table order: the slot after the last one read (next when none was).
+  uint32_t ReadScalarRun(uint32_t next, CZavoInput& input);
   void NullifyAllMembers();
   int CreateMemberHash() const;
   void ClearMemberHash() const;
@@ -175,8 +234,8 @@ class MSGCODEC_EXPORT CZavoHesClass : public CZavoHesObject {
   mutable CZavoMemberData* mFirstMember = nullptr;
   mutable CZavoMemberData* mLastMember = nullptr;
   mutable MemberBlock* mMemberBlocks = nullptr;
-  // Set instead of the entries when the object uses its class's shared table.
-  mutable const CZavoHesSharedMembers* mShared = nullptr;
+  // Set instead of the entries when the object uses its class's table.
+  mutable const CZavoHesClassTable* mTable = nullptr;
 };
 
 // Reads one value of any kind and drops it: the item of lists whose items nobody keeps.

@@ -23,8 +23,9 @@
 //     one constant kHes_<name> per member, kHesMemberCount (declared members, bases
 //     included), and the Namespace/ClassName overrides;
 //   - HashMembers: the base's members first (a base written by hand keeps its own
-//     HashMembers), then these, in this order; an object that is exactly of this class uses
-//     the one table the class shares, built from its first object (docs/msgcodec.md);
+//     HashMembers), then these, in this order; an object that is exactly of this class, whose
+//     bases are all declared too, uses the one table of its class (CZavoHesClassTable), built
+//     once from the declaration (docs/msgcodec.md);
 //   - VisitHesMembers(f): calls f(const CZavoHesName&, Member&) for every declared member,
 //     bases first, with the member's own class; a non-zero result stops the walk and is
 //     returned (tests fill and compare whole messages with it); members of a base written by
@@ -35,29 +36,32 @@
 #include <msgcodec/hes_class.h>
 #include <msgcodec/hes_object.h>
 #include <msgcodec/hes_scalar.h>
+#include <msgcodec/hes_string.h>
 
 #include <type_traits>
 #include <typeinfo>
 
-// The scalar classes, whose SetNull refuses: reading an object need not ask them.
+// How a declared class's table handles a member of class T.
 template <class T>
-inline constexpr bool CZavoHesIsScalar =
-    std::is_same_v<T, CZavoHesBool> || std::is_same_v<T, CZavoHesInt8> ||
-    std::is_same_v<T, CZavoHesUInt8> || std::is_same_v<T, CZavoHesInt16> ||
-    std::is_same_v<T, CZavoHesUInt16> || std::is_same_v<T, CZavoHesInt32> ||
-    std::is_same_v<T, CZavoHesUInt32> || std::is_same_v<T, CZavoHesInt64> ||
-    std::is_same_v<T, CZavoHesUInt64> || std::is_same_v<T, CZavoHesDouble> ||
-    std::is_same_v<T, CZavoHesDate>;
-
+constexpr CZavoHesMemberKind CZavoHesKindOfMember() {
+  using Kind = CZavoHesMemberKind;
+  if constexpr (std::is_same_v<T, CZavoHesBool>) return Kind::kBool;
+  if constexpr (std::is_same_v<T, CZavoHesInt64> || std::is_same_v<T, CZavoHesUInt64>) {
+    return Kind::kInt64;
+  }
+  if constexpr (std::is_same_v<T, CZavoHesDouble>) return Kind::kDouble;
+  if constexpr (std::is_same_v<T, CZavoHesDate>) return Kind::kDate;
+  if constexpr (std::is_same_v<T, CZavoHesInt8> || std::is_same_v<T, CZavoHesUInt8> ||
+                std::is_same_v<T, CZavoHesInt16> || std::is_same_v<T, CZavoHesUInt16> ||
+                std::is_same_v<T, CZavoHesInt32> || std::is_same_v<T, CZavoHesUInt32>) {
+    return Kind::kNum32;
+  }
+  if constexpr (std::is_same_v<T, CZavoHesString>) return Kind::kString;
+  if constexpr (std::is_same_v<T, CZavoHesBinary>) return Kind::kBinary;
+  return Kind::kOther;
+}
 template <class T>
-inline constexpr CZavoHesMemberSlot::Kind CZavoHesSlotKind =
-    std::is_same_v<T, CZavoHesBool> ? CZavoHesMemberSlot::kBool
-    : std::is_same_v<T, CZavoHesInt64> || std::is_same_v<T, CZavoHesUInt64>
-        ? CZavoHesMemberSlot::kInt64
-    : std::is_same_v<T, CZavoHesDouble> ? CZavoHesMemberSlot::kDouble
-    : std::is_same_v<T, CZavoHesDate>   ? CZavoHesMemberSlot::kDate
-    : CZavoHesIsScalar<T>               ? CZavoHesMemberSlot::kNum32
-                                        : CZavoHesMemberSlot::kOther;
+inline constexpr CZavoHesMemberKind CZavoHesKindOf = CZavoHesKindOfMember<T>();
 
 // Calls macro(x) for each argument x (up to 342), with C++20 __VA_OPT__.
 #define ZAVO_HES_PARENS ()
@@ -80,82 +84,83 @@ inline constexpr CZavoHesMemberSlot::Kind CZavoHesSlotKind =
   type name;                                  \
   static constexpr CZavoHesName kHes_##name{#name, sizeof(#name) - 1};
 #define ZAVO_HES_COUNT_MEMBER(pair) +1
+// Template bytes of one member at most: "S" length name, marker and 8 value bytes.
+#define ZAVO_HES_MEMBER_BYTES(pair) ZAVO_HES_MEMBER_BYTES_I pair
+#define ZAVO_HES_MEMBER_BYTES_I(type, name) +(3 + (sizeof(#name) - 1) + 9)
 #define ZAVO_HES_VISIT_MEMBER(pair) ZAVO_HES_VISIT_MEMBER_I pair
 #define ZAVO_HES_VISIT_MEMBER_I(type, name) \
   if (int rc = visit(kHes_##name, name); rc != HES_OK) return rc;
 
-#define ZAVO_HES_CLASS(Base, wireNamespace, wireClassName, ...)                          \
- public:                                                                                 \
-  ZAVO_HES_FOR_EACH(ZAVO_HES_DECLARE_MEMBER, __VA_ARGS__)                                \
-  static constexpr CZavoHesName mNamespace{wireNamespace, sizeof(wireNamespace) - 1};    \
-  static constexpr CZavoHesName mClassName{wireClassName, sizeof(wireClassName) - 1};    \
-  const CZavoHesName& Namespace() const override { return mNamespace; }                  \
-  const CZavoHesName& ClassName() const override { return mClassName; }                  \
-  static constexpr uint32_t kHesMemberCount =                                            \
-      Base::kHesMemberCount ZAVO_HES_FOR_EACH(ZAVO_HES_COUNT_MEMBER, __VA_ARGS__);       \
-  template <class ZavoHesVisitor>                                                        \
-  int VisitHesMembers(ZavoHesVisitor&& visit) {                                          \
-    if (int rc = Base::VisitHesMembers(visit); rc != HES_OK) return rc;                  \
-    return VisitOwnHesMembers(visit);                                                    \
-  }                                                                                      \
-                                                                                         \
- protected:                                                                              \
-  int HashMembers() override {                                                           \
-    static_assert(std::is_base_of_v<CZavoHesClass, Base>,                                \
-                  "a message class derives from a "                                      \
-                  "message class");                                                      \
-    using ZavoHesSelf = std::remove_cvref_t<decltype(*this)>;                            \
-    if constexpr (kHesMemberCount > 0) {                                                 \
-      /* A class derived from this one by hand builds its own table. */                  \
-      if (typeid(*this) == typeid(ZavoHesSelf)) {                                        \
-        static CZavoHesMemberSlot zavoHesSlots[kHesMemberCount];                         \
-        static CZavoHesSharedMembers zavoHesShared{zavoHesSlots, kHesMemberCount};       \
-        return ShareMembers(                                                             \
-            zavoHesShared,                                                               \
-            [](CZavoHesClass& self) {                                                    \
-              return static_cast<ZavoHesSelf&>(self).ZavoHesOwnTable();                  \
-            },                                                                           \
-            [](CZavoHesClass& self, CZavoHesMemberSlot* slots, uint32_t count) {         \
-              return static_cast<ZavoHesSelf&>(self).ZavoHesCheckSlots(slots, count);    \
-            });                                                                          \
-      }                                                                                  \
-    }                                                                                    \
-    return ZavoHesOwnTable();                                                            \
-  }                                                                                      \
-                                                                                         \
- private:                                                                                \
-  template <class ZavoHesVisitor>                                                        \
-  int VisitOwnHesMembers([[maybe_unused]] ZavoHesVisitor&& visit) {                      \
-    ZAVO_HES_FOR_EACH(ZAVO_HES_VISIT_MEMBER, __VA_ARGS__)                                \
-    return HES_OK;                                                                       \
-  }                                                                                      \
-  /* The table of this object alone: the base's first, then these members. */            \
-  int ZavoHesOwnTable() {                                                                \
-    if (int rc = ReserveMembers(kHesMemberCount); rc != HES_OK) return rc;               \
-    if constexpr (!std::is_same_v<Base, CZavoHesClass>) {                                \
-      if (int rc = Base::HashMembers(); rc != HES_OK) return rc;                         \
-    }                                                                                    \
-    return VisitOwnHesMembers([this](const CZavoHesName& name, CZavoHesObject& member) { \
-      return InsertMember(name, member);                                                 \
-    });                                                                                  \
-  }                                                                                      \
-  /* True when the slots are exactly the declared members; sets their nullable flags. */ \
-  bool ZavoHesCheckSlots(CZavoHesMemberSlot* slots, uint32_t count) {                    \
-    uint32_t i = 0;                                                                      \
-    bool same = true;                                                                    \
-    VisitHesMembers([&](const CZavoHesName& name, auto& member) {                        \
-      using ZavoHesMember = std::remove_cvref_t<decltype(member)>;                       \
-      if (i >= count || slots[i].mName != &name ||                                       \
-          MemberAt(slots[i]) != static_cast<CZavoHesObject*>(&member)) {                 \
-        same = false;                                                                    \
-      } else {                                                                           \
-        slots[i].mNullable = !CZavoHesIsScalar<ZavoHesMember>;                           \
-        slots[i].mKind = CZavoHesSlotKind<ZavoHesMember>;                                \
-      }                                                                                  \
-      ++i;                                                                               \
-      return HES_OK;                                                                     \
-    });                                                                                  \
-    return same && i == count;                                                           \
-  }                                                                                      \
-                                                                                         \
+#define ZAVO_HES_CLASS(Base, wireNamespace, wireClassName, ...)                                \
+ public:                                                                                       \
+  ZAVO_HES_FOR_EACH(ZAVO_HES_DECLARE_MEMBER, __VA_ARGS__)                                      \
+  static constexpr CZavoHesName mNamespace{wireNamespace, sizeof(wireNamespace) - 1};          \
+  static constexpr CZavoHesName mClassName{wireClassName, sizeof(wireClassName) - 1};          \
+  const CZavoHesName& Namespace() const override { return mNamespace; }                        \
+  const CZavoHesName& ClassName() const override { return mClassName; }                        \
+  static constexpr uint32_t kHesMemberCount =                                                  \
+      Base::kHesMemberCount ZAVO_HES_FOR_EACH(ZAVO_HES_COUNT_MEMBER, __VA_ARGS__);             \
+  static constexpr uint32_t kHesMemberBytes =                                                  \
+      Base::kHesMemberBytes ZAVO_HES_FOR_EACH(ZAVO_HES_MEMBER_BYTES, __VA_ARGS__);             \
+  static constexpr bool kHesAllDeclared =                                                      \
+      Base::kHesAllDeclared &&                                                                 \
+      std::is_same_v<decltype(&Base::ZavoHesDeclaredHere), void (Base::*)() const>;            \
+  void ZavoHesDeclaredHere() const {}                                                          \
+  template <class ZavoHesVisitor>                                                              \
+  int VisitHesMembers(ZavoHesVisitor&& visit) {                                                \
+    if (int rc = Base::VisitHesMembers(visit); rc != HES_OK) return rc;                        \
+    return VisitOwnHesMembers(visit);                                                          \
+  }                                                                                            \
+                                                                                               \
+ protected:                                                                                    \
+  int HashMembers() override {                                                                 \
+    static_assert(std::is_base_of_v<CZavoHesClass, Base>,                                      \
+                  "a message class derives from a message class");                             \
+    using ZavoHesSelf = std::remove_cvref_t<decltype(*this)>;                                  \
+    if constexpr (kHesMemberCount > 0 && kHesAllDeclared) {                                    \
+      /* A class derived from this one by hand builds its own table. */                        \
+      if (typeid(*this) == typeid(ZavoHesSelf)) {                                              \
+        static CZavoHesMemberSlot zavoHesSlots[kHesMemberCount];                               \
+        static CZavoHesStep zavoHesSteps[kHesMemberCount + 1];                            \
+        static CZavoHesValuePatch zavoHesPatches[kHesMemberCount];                             \
+        static char zavoHesBytes[4 + sizeof(wireNamespace) + sizeof(wireClassName) +           \
+                                 kHesMemberBytes + 1];                                         \
+        static char zavoHesMask[sizeof(zavoHesBytes)];                                         \
+        static const CZavoHesClassTable zavoHesTable = [this] {                                \
+          uint32_t i = 0;                                                                      \
+          VisitHesMembers([&](const CZavoHesName& name, auto& member) {                        \
+            using ZavoHesMember = std::remove_cvref_t<decltype(member)>;                       \
+            zavoHesSlots[i++] = {&name, OffsetOf(member), CZavoHesKindOf<ZavoHesMember>,       \
+                                 0, 0, 0};                                                     \
+            return HES_OK;                                                                     \
+          });                                                                                  \
+          return CZavoHesClassTable(mNamespace, mClassName, zavoHesSlots, kHesMemberCount,     \
+                                    zavoHesSteps, zavoHesPatches, zavoHesBytes, zavoHesMask,   \
+                                    sizeof(zavoHesBytes));                                     \
+        }();                                                                                   \
+        return UseClassTable(zavoHesTable, [](CZavoHesClass& self) {                           \
+          return static_cast<ZavoHesSelf&>(self).ZavoHesOwnTable();                            \
+        });                                                                                    \
+      }                                                                                        \
+    }                                                                                          \
+    return ZavoHesOwnTable();                                                                  \
+  }                                                                                            \
+                                                                                               \
+ private:                                                                                      \
+  template <class ZavoHesVisitor>                                                              \
+  int VisitOwnHesMembers([[maybe_unused]] ZavoHesVisitor&& visit) {                            \
+    ZAVO_HES_FOR_EACH(ZAVO_HES_VISIT_MEMBER, __VA_ARGS__)                                      \
+    return HES_OK;                                                                             \
+  }                                                                                            \
+  /* The table of this object alone: the base's first, then these members. */                  \
+  int ZavoHesOwnTable() {                                                                      \
+    if (int rc = ReserveMembers(kHesMemberCount); rc != HES_OK) return rc;                     \
+    if constexpr (!std::is_same_v<Base, CZavoHesClass>) {                                      \
+      if (int rc = Base::HashMembers(); rc != HES_OK) return rc;                               \
+    }                                                                                          \
+    return VisitOwnHesMembers([this](const CZavoHesName& name, CZavoHesObject& member) {       \
+      return InsertMember(name, member);                                                       \
+    });                                                                                        \
+  }                                                                                            \
+                                                                                               \
  public:

@@ -11,8 +11,6 @@
 
 #include <cstdint>
 
-class CZavoHesClass;
-
 class MSGCODEC_EXPORT CZavoHesBool : public CZavoHesObject {
  public:
   CZavoHesBool(bool value = false) : mValue(value) {}  // NOLINT: a value class
@@ -27,7 +25,6 @@ class MSGCODEC_EXPORT CZavoHesBool : public CZavoHesObject {
   int Deserialize(CZavoInputParse& parse) override;
 
  private:
-  friend class CZavoHesClass;  // writes and reads declared members in place
   bool mValue;
 };
 
@@ -39,8 +36,12 @@ class MSGCODEC_EXPORT CZavoHesNum32 : public CZavoHesObject {
   // Replaces the whole field; no range check for the 8- and 16-bit flavours.
   int Deserialize(CZavoInputParse& parse) override;
 
+  // The 32-bit field as it travels, whatever the flavour (writers and readers that handle the
+  // bytes themselves).
+  int32_t Bits() const { return mValue; }
+  void SetBits(int32_t bits) { mValue = bits; }
+
  protected:
-  friend class CZavoHesClass;
   explicit CZavoHesNum32(int32_t value) : mValue(value) {}
   int32_t mValue;
 };
@@ -109,8 +110,12 @@ class MSGCODEC_EXPORT CZavoHesUInt32 : public CZavoHesNum32 {
 
 // The 64-bit family; the base itself writes and reads nothing.
 class MSGCODEC_EXPORT CZavoHesNum64 : public CZavoHesObject {
+ public:
+  // The 64-bit field as it travels, whatever the flavour (for a double its bit pattern).
+  uint64_t Bits() const { return mValue; }
+  void SetBits(uint64_t bits) { mValue = bits; }
+
  protected:
-  friend class CZavoHesClass;
   explicit CZavoHesNum64(int64_t value) : mValue(static_cast<uint64_t>(value)) {}
   // marker + the 8 bytes of the field, most significant first.
   int Serialize64(char marker, CZavoOutput& output) const;

@@ -42,9 +42,11 @@ class MSGCODEC_EXPORT CZavoInput {
   uint32_t GetNumExtracted() const { return mPosition; }
   uint32_t GetTotalSize() const { return mTotalSize; }
   uint32_t Remaining() const { return mTotalSize - mPosition; }
+  // The next byte to read (Remaining() bytes from here are readable), for a reader that looks
+  // at several bytes before it takes them with Extract.
+  const char* Current() const { return mData + mPosition; }
 
  private:
-  friend class CZavoHesClass;  // reads declared scalar members in place
   const char* mData;
   uint32_t mTotalSize;
   uint32_t mPosition = 0;

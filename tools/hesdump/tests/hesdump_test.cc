@@ -4,6 +4,7 @@
 #include <msgcodec/msgcodec.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -150,6 +151,59 @@ TEST_F(HesdumpTest, SeveralMessagesFollowOneAnother) {
             "  result: object zavo.cl.Inner\n"
             "    rssi: int 7\n"
             "    bssid: null\n");
+}
+
+// A bare value (an object as Java's HessianOutput.writeObject leaves it, or any other value),
+// recognised by its first byte, printed through the same visitor.
+TEST_F(HesdumpTest, BareValuesFollowOneAnother) {
+  Inner inner;
+  inner.rssi = 7;
+  CZavoOutput object(64);
+  ASSERT_EQ(inner.Serialize(object), HES_OK);
+  const std::string input = Written(object) + std::string("I\x00\x00\x00\x05", 5) + "N" +
+                            SmallReply() + std::string("S\x00\x02ok", 5);
+  const DumpResult run = Dump(input);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "object zavo.cl.Inner\n"
+            "  rssi: int 7\n"
+            "  bssid: null\n"
+            "int 5\n"
+            "null\n"
+            "reply 0x01 0x00\n"
+            "  result: object zavo.cl.Inner\n"
+            "    rssi: int 7\n"
+            "    bssid: null\n"
+            "string \"ok\"\n");
+}
+
+TEST_F(HesdumpTest, BareValueTheCodecRefusesReportsItsOffset) {
+  // An object whose member's integer stops early.
+  const std::string input = std::string("Mt\x00\x01T", 5) + "S" + std::string("\x00\x01", 2) + "a" +
+                            std::string("I\x00\x00", 3);
+  const DumpResult run = Dump(input);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "hesdump: message 1 (from byte 0): error at byte 9: Failed to read integer. Last "
+            "chars read: 'Mt..TS..a'. This happens in member \"a\" of class \"T\" "
+            "[HES_E_NO_DATA -1999996]\n");
+}
+
+// The catalogue's own list: every class once, with its members in wire order.
+TEST_F(HesdumpTest, CatalogueListsEveryClassWithItsMembers) {
+  const DumpResult run = Dump("", "--catalogue");
+  EXPECT_EQ(run.exitCode, 0);
+  size_t classes = 0;
+#define HESDUMP_TEST_COUNT(Class) ++classes;
+  ZAVO_HES_CATALOGUE(HESDUMP_TEST_COUNT)
+#undef HESDUMP_TEST_COUNT
+  EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), classes);
+  for (const char* line :
+       {"zavo.cl.GeneralReq: isLan\n", "zavo.cl.ReqBehavior: reqID header measureList eventList\n",
+        "services.ServiceHeader: m_CNCID m_CNUID m_CNR m_SessionID\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
 }
 
 TEST_F(HesdumpTest, EmptyInputPrintsNothing) {
