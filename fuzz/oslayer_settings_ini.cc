@@ -23,11 +23,11 @@ constexpr const char16_t* kTree = u"HKLM\\Software\\Vantor\\Zavo";
 constexpr const char16_t* kKey = u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub";
 
 // What the INI form cannot carry (docs/file-formats.md): a NUL; in a multi-line value, a line
-// that reads as the end tag, in any case, with blanks after it. Written independently of
-// OsLayer's own check.
+// that reads as the end tag, in any case, with blanks after it; a one-line value that begins
+// with "<<<". Written independently of OsLayer's own check.
 bool Carriable(const std::u16string& value) {
   if (value.find(u'\0') != std::u16string::npos) return false;
-  if (value.find_first_of(u"\r\n") == std::u16string::npos) return true;
+  if (value.find_first_of(u"\r\n") == std::u16string::npos) return value.rfind(u"<<<", 0) != 0;
   size_t start = 0;
   while (start <= value.size()) {
     const size_t end = std::min(value.find_first_of(u"\r\n", start), value.size());

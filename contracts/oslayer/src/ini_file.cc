@@ -19,7 +19,8 @@ void PrepareIni(CSimpleIniA& ini) {
 
 bool IniCanCarry(const std::string& value) {
   if (value.find('\0') != std::string::npos) return false;
-  if (value.find_first_of("\r\n") == std::string::npos) return true;  // one line: no tag
+  // One line: "<<<" at its start would open the multi-line form when read back.
+  if (value.find_first_of("\r\n") == std::string::npos) return value.rfind("<<<", 0) != 0;
   static constexpr char kTag[] = "end_of_text";
   size_t start = 0;
   while (start <= value.size()) {

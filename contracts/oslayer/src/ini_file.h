@@ -18,9 +18,11 @@ bool LoadIni(CSimpleIniA& ini, const std::string& path);
 // Saves through a temporary file renamed over path, creating the folder when missing.
 bool SaveIni(const CSimpleIniA& ini, const std::string& path);
 void PrepareIni(CSimpleIniA& ini);
-// False for a value the file cannot carry: one holding a NUL (the text would end there), or a
+// False for a value the file cannot carry: one holding a NUL (the text would end there); a
 // multi-line value with a line that reads as the end tag ("END_OF_TEXT" in any case, blanks
-// after it), which would end the value early and let the rest be read as keys and sections.
+// after it), which would end the value early and let the rest be read as keys and sections; a
+// one-line value that begins with "<<<", which would read back as the start of a multi-line
+// value and swallow the lines after it.
 bool IniCanCarry(const std::string& value);
 
 }  // namespace oslayer_internal

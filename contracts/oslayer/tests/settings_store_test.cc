@@ -74,7 +74,8 @@ TEST(SettingsStoreTest, ValuesReadBackAsTheIniFormCarriesThem) {
 }
 
 // A value that would end its multi-line form early (and have its remaining lines read as keys
-// and sections), or be cut at a NUL, is refused; the file and the older value stay.
+// and sections), open one when read back, or be cut at a NUL, is refused; the file and the
+// older value stay.
 TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
   Sandbox box;
   const CZavoString key(u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub");
@@ -85,6 +86,7 @@ TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
       u"a\nEnD_oF_tExT  \n[Logger]\nLevel = 0",  // the fuzzer's input, made plain
       u"END_OF_TEXT\r\nfirst line",
       CZavoString(std::u16string(u"nul\0inside", 10)),
+      u"<<<Level",  // would swallow the entries after it up to a line "Level"
   };
   for (const CZavoString& value : refused) {
     SCOPED_TRACE(value.ToUtf8());
@@ -96,7 +98,8 @@ TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
     EXPECT_EQ(contracts_testing::ReadAll(box.Machine() / "settings.ini"), file);
   }
   // The tag inside a line, or on one line alone, is plain text.
-  for (const char16_t* value : {u"a\n END_OF_TEXT\nb", u"END_OF_TEXT", u"a\nEND_OF_TEXTS"}) {
+  for (const char16_t* value :
+       {u"a\n END_OF_TEXT\nb", u"END_OF_TEXT", u"a\nEND_OF_TEXTS", u" <<<x", u"a\n<<<b"}) {
     EXPECT_TRUE(NSettingsStore::WriteValue(key, u"v", value));
     CZavoString back;
     ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", back));
