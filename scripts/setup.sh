@@ -9,6 +9,7 @@ packages=(
   libzip-dev zip unzip libpugixml-dev libsimpleini-dev libspdlog-dev libfmt-dev libcli11-dev
   libhessian-java
   libsqlite3-dev
+  libcpp-httplib-dev
 )
 # FaultPost: Qt 6 Widgets and its translation tools, a sans font with Arial's widths for its
 # form; xdg-email hands the report to the mail client; its real-window test runs under Xvfb,

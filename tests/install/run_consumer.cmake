@@ -18,6 +18,8 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK_DIR}/build
     "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
+# The installed engine simulator finds its libraries from bin/.
+run(${prefix}/bin/zavo-sim --print-day)
 message(STATUS "consumer built and ran against ${prefix}")
 
 # The installed crash report sender finds its libraries through its run path. Without argument
