@@ -10,6 +10,24 @@ artefacts=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Characters are counted as characters, not bytes.
+export LC_ALL=C.UTF-8
+
+# xdotool types a character outside the keyboard map by remapping a spare key to it for a
+# moment, which a busy X server can miss: such characters go one at a time, with time to settle.
+type_text() {
+  local text=$1 c i
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if (($(printf '%d' "'$c") < 128)); then
+      xdotool type --delay 20 -- "$c"
+    else
+      xdotool type --delay 200 -- "$c"
+      sleep 0.3
+    fi
+  done
+}
+
 sandbox=$artefacts/sandbox
 rm -rf "$sandbox"
 mkdir -p "$sandbox"/{home/Logs,config,data,machine} "$artefacts"
@@ -29,7 +47,7 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zavo Crash Repo
 xdotool windowfocus --sync "$window"
 
 description='It froze while roaming — café, C:\temp'
-xdotool type --delay 20 "$description"
+type_text "$description"
 # Let the text reach the screen before the picture is taken.
 sleep 1
 import -window "$window" "$artefacts/faultpost-dialog.png" || fail "no screenshot"

@@ -152,7 +152,7 @@ TEST_F(FilesTest, WriteFileOpenCreatesAMissingFile) {
 }
 
 TEST_F(FilesTest, EncipheredFilesAreRefused) {
-  const auto enciphered = static_cast<zvfile::TEncType::T>(3);  // any value but plain
+  const auto enciphered = zvfile::TEncType::ZV_ENCIPHERED;
   const CZavoString path = Z(mPath);
   struct Case {
     const char* name;
@@ -161,19 +161,19 @@ TEST_F(FilesTest, EncipheredFilesAreRefused) {
   } cases[] = {
       {"ReadFile::OpenEx",
        [&] { NewRead()->OpenEx(mName, enciphered); },
-       {Line(10, kRead, 6, 3, 1255, path + u"|3|"), Line(10, kRead, 7, 1, 1256),
+       {Line(10, kRead, 6, 3, 1255, path + u"|1|"), Line(10, kRead, 7, 1, 1256),
         Line(10, kRead, 8, 3, 1257)}},
       {"WriteFile::OpenEx",
        [&] { NewWrite()->OpenEx(mName, enciphered); },
-       {Line(10, kWrite, 6, 3, 1362, path + u"|3|"), Line(10, kWrite, 7, 3, 1363, path + u"|3|0|"),
+       {Line(10, kWrite, 6, 3, 1362, path + u"|1|"), Line(10, kWrite, 7, 3, 1363, path + u"|1|0|"),
         Line(10, kWrite, 8, 1, 1364), Line(10, kWrite, 15, 3, 1371)}},
       {"WriteFile::OpenEx2",
        [&] { NewWrite()->OpenEx2(mName, enciphered, zvfile::TOpenPos::ZV_END); },
-       {Line(10, kWrite, 7, 3, 1363, path + u"|3|1|"), Line(10, kWrite, 8, 1, 1364),
+       {Line(10, kWrite, 7, 3, 1363, path + u"|1|1|"), Line(10, kWrite, 8, 1, 1364),
         Line(10, kWrite, 15, 3, 1371)}},
       {"WriteFile::ReplaceEx",
        [&] { NewWrite()->ReplaceEx(mName, enciphered); },
-       {Line(10, kWrite, 13, 3, 1369, path + u"|3|"), Line(10, kWrite, 14, 1, 1370),
+       {Line(10, kWrite, 13, 3, 1369, path + u"|1|"), Line(10, kWrite, 14, 1, 1370),
         Line(10, kWrite, 15, 3, 1371)}},
   };
   WriteAll(mPath, "ABCD");
@@ -355,7 +355,8 @@ TEST_F(FilesTest, RandomAccessOpenModes) {
       {zvfile::TOpenMode::ZV_OPEN_OR_CREATE, true, "AxyD"},
       {zvfile::TOpenMode::ZV_OPEN_OR_CREATE, false, std::string("\0xy", 3)},
       {zvfile::TOpenMode::ZV_CREATE_NEW, true, std::string("\0xy", 3)},
-      {static_cast<zvfile::TOpenMode::T>(7), true, std::string("\0xy", 3)},
+      // Any other mode (within the enumeration's range) also starts an empty file.
+      {static_cast<zvfile::TOpenMode::T>(3), true, std::string("\0xy", 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << (c.exists ? " existing" : " missing"));

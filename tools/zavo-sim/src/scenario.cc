@@ -79,15 +79,15 @@ const std::vector<OpSpec>& Ops() {
 }
 
 const OpSpec* FindOp(std::string_view name) {
-  for (const OpSpec& spec : Ops()) {
-    if (name == spec.name) return &spec;
+  for (const OpSpec& entry : Ops()) {
+    if (name == entry.name) return &entry;
   }
   return nullptr;
 }
 
 const OpSpec& SpecOf(Op op) {
-  for (const OpSpec& spec : Ops()) {
-    if (spec.op == op) return spec;
+  for (const OpSpec& entry : Ops()) {
+    if (entry.op == op) return entry;
   }
   return Ops().front();
 }
@@ -235,8 +235,8 @@ bool ParseText(std::string_view raw, std::string& text) {
   return true;
 }
 
-bool ParseValue(const ArgSpec& spec, std::string_view raw, ArgValue& value) {
-  switch (spec.kind) {
+bool ParseValue(const ArgSpec& entry, std::string_view raw, ArgValue& value) {
+  switch (entry.kind) {
     case Kind::kInt64: {
       int64_t n = 0;
       if (!ParseInteger(raw, n)) return false;
@@ -286,67 +286,67 @@ bool ParseValue(const ArgSpec& spec, std::string_view raw, ArgValue& value) {
   return false;
 }
 
-std::string ValueExpected(const ArgSpec& spec) {
-  switch (spec.kind) {
+std::string ValueExpected(const ArgSpec& entry) {
+  switch (entry.kind) {
     case Kind::kInt64:
-      return std::string(spec.name) + "=N, a whole number (64 bits)";
+      return std::string(entry.name) + "=N, a whole number (64 bits)";
     case Kind::kInt32:
-      return std::string(spec.name) + "=N, a whole number (32 bits)";
+      return std::string(entry.name) + "=N, a whole number (32 bits)";
     case Kind::kFlag:
-      return std::string(spec.name) + "=0 or " + spec.name + "=1";
+      return std::string(entry.name) + "=0 or " + entry.name + "=1";
     case Kind::kAp:
-      return std::string(spec.name) +
+      return std::string(entry.name) +
              "=CNR/MAC or CNR/MAC/adhoc, such as 4711/00-11-22-33-44-C5";
     case Kind::kMac:
-      return std::string(spec.name) + "=MAC, six hex pairs such as 00-11-22-33-44-C5";
+      return std::string(entry.name) + "=MAC, six hex pairs such as 00-11-22-33-44-C5";
     case Kind::kText:
-      return std::string(spec.name) + "=TEXT, one word or \"quoted text\"";
+      return std::string(entry.name) + "=TEXT, one word or \"quoted text\"";
   }
   return "";
 }
 
 std::string CommandList() {
   std::string list;
-  for (const OpSpec& spec : Ops()) {
+  for (const OpSpec& entry : Ops()) {
     if (!list.empty()) list += ", ";
-    list += spec.name;
+    list += entry.name;
   }
   return "a command: " + list;
 }
 
-// The arguments of a facade call: name=value words in the spec's order, each at most once.
-void ParseArgs(const OpSpec& spec, const std::vector<std::string>& words, int lineNo,
+// The arguments of a facade call: name=value words in the entry's order, each at most once.
+void ParseArgs(const OpSpec& entry, const std::vector<std::string>& words, int lineNo,
                const std::string& line, Step& step) {
-  size_t next = 0;  // index of the first spec an argument may still name
+  size_t next = 0;  // index of the first entry an argument may still name
   for (size_t w = 2; w < words.size(); ++w) {
     const std::string& word = words[w];
     const size_t eq = word.find('=');
     const std::string name = word.substr(0, eq);
     size_t index = next;
-    while (index < spec.args.size() && name != spec.args[index].name) ++index;
-    if (eq == std::string::npos || index == spec.args.size()) {
+    while (index < entry.args.size() && name != entry.args[index].name) ++index;
+    if (eq == std::string::npos || index == entry.args.size()) {
       bool known = false;
-      for (const ArgSpec& arg : spec.args) known = known || name == arg.name;
-      if (spec.args.empty()) {
-        throw ScenarioError(lineNo, line, std::string("nothing after ") + spec.name);
+      for (const ArgSpec& arg : entry.args) known = known || name == arg.name;
+      if (entry.args.empty()) {
+        throw ScenarioError(lineNo, line, std::string("nothing after ") + entry.name);
       }
       throw ScenarioError(lineNo, line,
                           std::string(known ? "its arguments in this order, each once: "
                                             : "arguments of ") +
-                              Usage(spec.op));
+                              Usage(entry.op));
     }
     ArgValue value;
-    if (!ParseValue(spec.args[index], std::string_view(word).substr(eq + 1), value)) {
-      throw ScenarioError(lineNo, line, ValueExpected(spec.args[index]));
+    if (!ParseValue(entry.args[index], std::string_view(word).substr(eq + 1), value)) {
+      throw ScenarioError(lineNo, line, ValueExpected(entry.args[index]));
     }
     step.args[name] = std::move(value);
     next = index + 1;
   }
-  for (const ArgSpec& arg : spec.args) {
+  for (const ArgSpec& arg : entry.args) {
     if (step.args.count(arg.name)) continue;
     if (arg.required) {
       throw ScenarioError(lineNo, line, std::string("an argument ") + arg.name + "=" +
-                                            KindText(arg.kind) + ": " + Usage(spec.op));
+                                            KindText(arg.kind) + ": " + Usage(entry.op));
     }
     if (arg.kind == Kind::kAp) {
       step.args[arg.name] = std::optional<AccessPoint>();
@@ -367,10 +367,10 @@ ScenarioError::ScenarioError(int line, std::string text, std::string expected)
 const char* OpName(Op op) { return SpecOf(op).name; }
 
 std::string Usage(Op op) {
-  const OpSpec& spec = SpecOf(op);
-  std::string usage = spec.name;
+  const OpSpec& entry = SpecOf(op);
+  std::string usage = entry.name;
   if (op == Op::kLan) usage += " up|down";
-  for (const ArgSpec& arg : spec.args) {
+  for (const ArgSpec& arg : entry.args) {
     usage += " ";
     if (!arg.required) usage += "[";
     usage += std::string(arg.name) + "=" + KindText(arg.kind);
@@ -450,9 +450,9 @@ Scenario ParseScenario(std::string_view text) {
     anyTime = true;
 
     if (words.size() < 2) throw ScenarioError(lineNo, line, CommandList() + " after the time");
-    const OpSpec* spec = FindOp(words[1]);
-    if (!spec) throw ScenarioError(lineNo, line, CommandList());
-    step.op = spec->op;
+    const OpSpec* entry = FindOp(words[1]);
+    if (!entry) throw ScenarioError(lineNo, line, CommandList());
+    step.op = entry->op;
 
     switch (step.op) {
       case Op::kLan:
@@ -462,7 +462,7 @@ Scenario ParseScenario(std::string_view text) {
         step.args["state"] = int64_t{words[2] == "up"};
         break;
       default:
-        ParseArgs(*spec, words, lineNo, line, step);
+        ParseArgs(*entry, words, lineNo, line, step);
         break;
     }
 
