@@ -6,6 +6,7 @@
 #                                that run several threads (ctest label "threads")
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A test that hangs fails after 15 minutes rather than holding the whole run.
 
 mode="${1:-}"
 scripts/setup.sh
@@ -17,7 +18,7 @@ if [[ "$mode" == "--tsan" ]]; then
   cmake --build build-tsan -j2 --target threaded_tests
   # halt_on_error: the first race fails its test program.
   TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}" \
-    ctest --test-dir build-tsan -j2 --output-on-failure -L threads
+    ctest --test-dir build-tsan -j2 --output-on-failure --timeout 900 -L threads
   exit
 fi
 
@@ -30,4 +31,4 @@ fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVO_WERROR=ON -DZAVO_SANITIZE=$sanitize
 cmake --build "$build_dir" -j2
-ctest --test-dir "$build_dir" -j2 --output-on-failure
+ctest --test-dir "$build_dir" -j2 --output-on-failure --timeout 900

@@ -4,6 +4,7 @@
 #include <msgcodec/msgcodec.h>
 #include <oslayer/zavo_string.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -303,6 +304,7 @@ std::string AnswerCall(std::string_view body, std::string& summary) {
 struct LocalEndpoint::Impl {
   httplib::Server server;
   std::thread thread;
+  std::atomic<bool> loopEnded{false};
   int port = 0;
 };
 
@@ -323,14 +325,23 @@ bool LocalEndpoint::Start(bool quiet) {
   impl.port = impl.server.bind_to_any_port("127.0.0.1");
   if (impl.port <= 0) return false;
   // Bound and listening already: requests wait in the backlog until the loop runs.
-  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  impl.thread = std::thread([&impl] {
+    impl.server.listen_after_bind();
+    impl.loopEnded = true;
+  });
   return true;
 }
 
 void LocalEndpoint::Stop() {
-  if (!mImpl->thread.joinable()) return;
-  mImpl->server.stop();
-  mImpl->thread.join();
+  Impl& impl = *mImpl;
+  if (!impl.thread.joinable()) return;
+  // httplib's stop() does nothing until the loop has begun, and a loop that begins after it
+  // would never end: a run that posted nothing stops right after Start.
+  while (!impl.server.is_running() && !impl.loopEnded) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  impl.server.stop();
+  impl.thread.join();
 }
 
 std::string LocalEndpoint::Url() const {

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace zavosim {

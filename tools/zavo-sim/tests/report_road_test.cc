@@ -163,6 +163,16 @@ TEST(ReportRoadTest, APostToTheLocalEndpointComesBackAccepted) {
   EXPECT_NE(verdict.line.find("reply 77"), std::string::npos);
 }
 
+// A run that posts nothing stops its endpoint right after starting it, before the listening
+// thread may have begun its loop.
+TEST(ReportRoadTest, AnEndpointStoppedAtOnceStops) {
+  for (int i = 0; i < 50; ++i) {
+    LocalEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Start(true));
+    endpoint.Stop();
+  }
+}
+
 // A listening socket of the test's own that accepts one connection, reads what comes, and
 // closes without answering.
 class ClosingServer {
