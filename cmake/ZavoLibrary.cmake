@@ -1,6 +1,11 @@
 # Helpers that give every Zavo library the same shape: a SHARED library with hidden visibility,
 # one export macro (<LIB>_EXPORT from <lib>/<lib>_export.h), public headers under include/,
-# installation into the Zavo CMake package, and a record of the Zavo libraries it may link.
+# installation into the Zavo CMake package and as a pkg-config module, and a record of the Zavo
+# libraries it may link.
+#
+# What is installed belongs to one of four install components, one Debian package each
+# (cmake/ZavoPackaging.cmake): runtime (the shared libraries), dev (headers, the .so links, the
+# CMake package, the pkg-config files), tools (hesdump, zavo-sim) and faultpost.
 include(GenerateExportHeader)
 include(CMakePackageConfigHelpers)
 
@@ -24,8 +29,10 @@ function(zavo_add_library name)
     EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    INSTALL_RPATH "$ORIGIN"
     ZAVO_ALLOWED_LINKS "${arg_LINKS}")
+  if(ZAVO_INSTALL_RPATH)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
   generate_export_header(${name}
     BASE_NAME ${upper}
     EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${lower}/${lower}_export.h)
@@ -44,24 +51,106 @@ function(zavo_add_library name)
   endif()
 
   install(TARGETS ${name} EXPORT ZavoTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/${lower}/${lower}_export.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${lower})
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${lower} COMPONENT dev)
+  zavo_install_pkgconfig(${name} "${arg_LINKS}")
   set_property(GLOBAL APPEND PROPERTY ZAVO_LIBRARIES ${name})
 endfunction()
 
-# zavo_add_program(<name> SOURCES <files>... [LINKS <targets>...] [NO_INSTALL])
-# A program installed beside the libraries, finding them through its run path.
+# zavo_install_pkgconfig(<Name> <links>)
+# Installs zavo-<name>.pc (from cmake/zavo.pc.in) into <libdir>/pkgconfig. Requires names the
+# Zavo libraries it links publicly, at this exact version. Its private links (libzip, pugixml,
+# spdlog) stay out: the shared library names them itself, no static archive is installed, and
+# no public header includes theirs. The prefix is written at install time, so that
+# `cmake --install --prefix DIR` and the packages (prefix /usr) each get their own; an unpacked
+# package tree is used with PKG_CONFIG_SYSROOT_DIR.
+function(zavo_install_pkgconfig name links)
+  string(TOLOWER ${name} lower)
+  set(requires "")
+  foreach(dep IN LISTS links)
+    string(TOLOWER ${dep} dep_lower)
+    list(APPEND requires "zavo-${dep_lower} = ${PROJECT_VERSION}")
+  endforeach()
+  list(JOIN requires ", " ZAVO_PC_REQUIRES)
+  set(ZAVO_PC_NAME ${name})
+  set(ZAVO_PC_LOWER ${lower})
+  foreach(kind LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+      set(ZAVO_PC_${kind} "${CMAKE_INSTALL_${kind}}")
+    else()
+      set(ZAVO_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+    endif()
+  endforeach()
+  # The prefix stays a placeholder here; the install step fills it in.
+  set(ZAVO_PC_PREFIX "@ZAVO_PC_PREFIX@")
+  set(staged ${CMAKE_BINARY_DIR}/pkgconfig/zavo-${lower}.pc.in)
+  configure_file(${ZAVO_CMAKE_DIR}/zavo.pc.in ${staged} @ONLY)
+  # Written below a folder named after the destination: two installs of one build tree to
+  # different places (the install test and the packages test) may run at once.
+  install(CODE "
+    string(MD5 zavo_pc_dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    set(zavo_pc_file \"${CMAKE_BINARY_DIR}/pkgconfig/\${zavo_pc_dest}/zavo-${lower}.pc\")
+    file(READ \"${staged}\" zavo_pc_text)
+    string(REPLACE \"@ZAVO_PC_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" zavo_pc_text \"\${zavo_pc_text}\")
+    file(WRITE \"\${zavo_pc_file}\" \"\${zavo_pc_text}\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+      TYPE FILE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+      FILES \"\${zavo_pc_file}\")"
+    COMPONENT dev)
+endfunction()
+
+# zavo_add_program(<name> SOURCES <files>... [LINKS <targets>...] [COMPONENT <component>]
+#                   [NO_INSTALL])
+# A program installed beside the libraries, finding them through its run path (none when
+# ZAVO_INSTALL_RPATH is off, as for the packages, whose libraries sit in the system's libdir).
+# COMPONENT is its install component, tools unless given.
 function(zavo_add_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "SOURCES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "COMPONENT" "SOURCES;LINKS")
+  if(NOT arg_COMPONENT)
+    set(arg_COMPONENT tools)
+  endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  if(NOT arg_NO_INSTALL)
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ZAVO_INSTALL_RPATH)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   endif()
+  if(NOT arg_NO_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${arg_COMPONENT})
+  endif()
+endfunction()
+
+# zavo_add_manpage(<program> NAME <one line> [SOURCE <page.1.in>] [COMPONENT <component>])
+# Builds <program>.1.gz and installs it into man1. Without SOURCE the page is made by help2man
+# from the built program's --help, so that the two never disagree; NAME is the line of its NAME
+# section. SOURCE is a page written in roff, for a program with no --help; @PROJECT_VERSION@ in
+# it is filled in. COMPONENT as for zavo_add_program.
+function(zavo_add_manpage program)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;SOURCE;COMPONENT" "")
+  if(NOT arg_COMPONENT)
+    set(arg_COMPONENT tools)
+  endif()
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
+  if(arg_SOURCE)
+    configure_file(${arg_SOURCE} ${page} @ONLY)
+    set(depends ${page})
+  else()
+    find_program(ZAVO_HELP2MAN help2man REQUIRED)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${ZAVO_HELP2MAN} --no-info --section=1 --version-string=${PROJECT_VERSION}
+              "--name=${arg_NAME}" --output=${page} $<TARGET_FILE:${program}>
+      DEPENDS ${program}
+      COMMENT "Writing the manual page of ${program} from its --help")
+    set(depends ${program} ${page})
+  endif()
+  # Debian's form: gzip at the highest level, without name or time stamp.
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9nf -k ${page}
+    DEPENDS ${depends})
+  add_custom_target(${program}_manpage ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${arg_COMPONENT})
 endfunction()
 
 # zavo_add_test(<name> [THREADS] SOURCES <files>... [LINKS <targets>...])
@@ -97,12 +186,12 @@ endfunction()
 # Writes and installs the Zavo package: find_package(Zavo CONFIG) gives Zavo::<Name> for every
 # library made with zavo_add_library.
 function(zavo_install_package)
-  install(EXPORT ZavoTargets NAMESPACE Zavo:: DESTINATION ${ZAVO_INSTALL_CMAKEDIR})
+  install(EXPORT ZavoTargets NAMESPACE Zavo:: DESTINATION ${ZAVO_INSTALL_CMAKEDIR} COMPONENT dev)
   configure_package_config_file(${ZAVO_CMAKE_DIR}/ZavoConfig.cmake.in
     ${CMAKE_BINARY_DIR}/ZavoConfig.cmake
     INSTALL_DESTINATION ${ZAVO_INSTALL_CMAKEDIR})
   write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZavoConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
   install(FILES ${CMAKE_BINARY_DIR}/ZavoConfig.cmake ${CMAKE_BINARY_DIR}/ZavoConfigVersion.cmake
-    DESTINATION ${ZAVO_INSTALL_CMAKEDIR})
+    DESTINATION ${ZAVO_INSTALL_CMAKEDIR} COMPONENT dev)
 endfunction()

@@ -20,6 +20,9 @@ packages+=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools fonts-liberation
   xdg-utils xvfb xauth xdotool imagemagick
 )
+# Packaging (scripts/package.sh, the packages test): manual pages from --help, the package
+# checker, and file and fakeroot for CPack's Debian generator and dpkg-shlibdeps.
+packages+=(help2man lintian man-db file fakeroot dpkg-dev)
 # Any JDK will do for the Java peer tests; install one only where none is present.
 command -v javac >/dev/null 2>&1 || packages+=(default-jdk-headless)
 # Fuzzing (scripts/fuzz.sh): clang 14 cannot compile libstdc++ 12's C++20 headers; clang 19 can,

@@ -18,6 +18,16 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK_DIR}/build
     "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
+
+# The pkg-config files name the prefix given to cmake --install, not the configured one.
+find_program(PKG_CONFIG pkg-config REQUIRED)
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs zavo-msgcodec
+  RESULT_VARIABLE rc OUTPUT_VARIABLE flags ERROR_VARIABLE flags)
+if(NOT rc EQUAL 0 OR NOT flags MATCHES "-I${prefix}/include( |$)"
+   OR NOT flags MATCHES "-L${prefix}/${LIBDIR} " OR NOT flags MATCHES "-lzavo_corekit")
+  message(FATAL_ERROR "pkg-config zavo-msgcodec from ${prefix}: ${flags}")
+endif()
 # The installed engine simulator finds its libraries from bin/.
 run(${prefix}/bin/zavo-sim --print-day)
 message(STATUS "consumer built and ran against ${prefix}")
