@@ -49,6 +49,9 @@ function(zavo_add_library name)
   if(arg_PRIVATE_LINKS)
     target_link_libraries(${name} PRIVATE ${arg_PRIVATE_LINKS})
   endif()
+  # Every library names libc, also one that calls nothing of it directly (which --as-needed
+  # would leave out): its users and dpkg-shlibdeps take the C library's version from there.
+  target_link_options(${name} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 
   install(TARGETS ${name} EXPORT ZavoTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
@@ -133,6 +136,7 @@ function(zavo_add_manpage program)
     set(arg_COMPONENT tools)
   endif()
   set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/man)
   if(arg_SOURCE)
     configure_file(${arg_SOURCE} ${page} @ONLY)
     set(depends ${page})

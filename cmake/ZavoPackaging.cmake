@@ -89,40 +89,39 @@ endforeach()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 # ldconfig runs through dpkg's trigger, as for every Debian library package.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${ZAVO_PACKAGING_DIR}/triggers)
-if(CMAKE_INSTALL_LIBDIR MATCHES "^lib/${CMAKE_LIBRARY_ARCHITECTURE}$")
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_MULTIARCH same)
-endif()
+# Descriptions: the first line is the synopsis; lines of at most 79 characters.
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "Zavo Wi-Fi connection manager - client libraries
-The shared libraries of the Zavo client components: CoreKit (strings, arrays, exceptions,
-reference counting), MsgCodec (the Hessian 1.0 codec and the client's message catalogue),
-UsageStats (usage statistics and behaviour reports), HostBridge (the engine's facade into the
-statistics), SignalXml (the engine's records for its user interface), PipeLink (message
-framing over pipes), and the platform libraries they stand on (OsLayer, SharedBase, DiskIo,
-Tasking, TraceLog, NetKinds, StateStore, Toolbox).")
+The shared libraries of the Zavo client components: CoreKit (strings,
+arrays, exceptions, reference counting), MsgCodec (the Hessian 1.0 codec and
+the client's message catalogue), UsageStats (usage statistics and behaviour
+reports), HostBridge (the engine's facade into the statistics), SignalXml
+(the engine's records for its user interface), PipeLink (message framing
+over pipes), and the platform libraries they stand on (OsLayer, SharedBase,
+DiskIo, Tasking, TraceLog, NetKinds, StateStore, Toolbox).")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "Zavo Wi-Fi connection manager - client libraries, development files
-Headers, the CMake package (find_package(Zavo)) and one pkg-config module per library
-(zavo-corekit, zavo-msgcodec, ...) for building C++20 programs on the Zavo client
-libraries.")
+Headers, the CMake package (find_package(Zavo)) and one pkg-config module
+per library (zavo-corekit, zavo-msgcodec, ...) for building C++20 programs
+on the Zavo client libraries.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
   "Zavo Wi-Fi connection manager - developer tools
-hesdump prints Hessian 1.0 calls, replies and values as indented text, read by the client's
-own codec. zavo-sim plays a day of engine events through the usage statistics on a simulated
-clock and carries the behaviour report to a report server over HTTP, or to a test endpoint of
-its own.")
+hesdump prints Hessian 1.0 calls, replies and values as indented text, read
+by the client's own codec. zavo-sim plays a day of engine events through the
+usage statistics on a simulated clock and carries the behaviour report to a
+report server over HTTP, or to a test endpoint of its own.")
 
 set(CPACK_DEBIAN_FAULTPOST_PACKAGE_SECTION utils)
 # The mail goes out through xdg-email; the dialog's texts are laid out for Arial's widths.
 set(CPACK_DEBIAN_FAULTPOST_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
 set(CPACK_DEBIAN_FAULTPOST_DESCRIPTION
   "Zavo Wi-Fi connection manager - crash report sender
-faultpost packs the evidence of a failure of the Zavo client (crash dump, error log, settings,
-log folder) into a zip archive and hands it to the user's mail client, at once or after a
-dialog that asks first.")
+faultpost packs the evidence of a failure of the Zavo client (crash dump,
+error log, settings, log folder) into a zip archive and hands it to the
+user's mail client, at once or after a dialog that asks first.")
 
 include(CPack)

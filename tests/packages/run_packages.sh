@@ -28,12 +28,12 @@ mv "$work"/cpack/*.deb "$work/debs/"
 arch=$(dpkg --print-architecture)
 major=${version%%.*}
 runtime="libzavo$major"
-exact="$runtime (= $version)"
+exact="$runtime \\(= ${version//./\\.}\\)"
 
 # package | section | what its Depends must hold (regular expressions, each on its own)
 cases=(
   "$runtime|libs|libc6 \\(>=|libstdc\\+\\+6 \\(>="
-  "libzavo-dev|libdevel|^$runtime \\(= $version\\)"
+  "libzavo-dev|libdevel|^$exact"
   "zavo-tools|utils|$exact|libc6 \\(>=|libcpp-httplib"
   "zavo-faultpost|utils|$exact|libqt6widgets6 \\(>="
 )
