@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,17 +93,27 @@ class CatalogueClassTest : public ::testing::Test {
 // Every message class the catalogue's headers declare is in the list, and nothing else: a
 // class added to a header cannot be left out of the tests and tools that walk the list.
 TEST(CatalogueListTest, ListsEveryClassTheHeadersDeclare) {
+  // "class MSGCODEC_EXPORT Name : public" (no std::regex: GCC 12 warns inside it under the
+  // sanitizers).
+  const std::string head = "class MSGCODEC_EXPORT ";
+  const std::string tail = " : public";
   std::set<std::string> declared;
-  const std::regex declaration(R"(class MSGCODEC_EXPORT (\w+) : public)");
   for (const char* folder : {"zavo/cl", "services", "CommEngine"}) {
     const std::filesystem::path dir = std::filesystem::path(MSGCODEC_INCLUDE_DIR) / folder;
+    std::string ns = folder;
+    for (size_t slash = ns.find('/'); slash != std::string::npos; slash = ns.find('/')) {
+      ns.replace(slash, 1, "::");
+    }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       std::ifstream in(entry.path());
       const std::string text((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-      const std::string ns = std::regex_replace(std::string(folder), std::regex("/"), "::");
-      for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
-        declared.insert(ns + "::" + (*it)[1].str());
+      for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+        const size_t name = at + head.size();
+        const size_t end = text.find(' ', name);
+        if (end != std::string::npos && text.compare(end, tail.size(), tail) == 0) {
+          declared.insert(ns + "::" + text.substr(name, end - name));
+        }
       }
     }
   }
