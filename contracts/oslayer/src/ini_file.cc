@@ -50,7 +50,17 @@ bool LoadIni(CSimpleIniA& ini, const std::string& path) {
   return ini.LoadFile(path.c_str()) >= 0;
 }
 
-bool SaveIni(const CSimpleIniA& ini, const std::string& path) {
+bool SaveIni(CSimpleIniA& ini, const std::string& path) {
+  CSimpleIniA::TNamesDepend sections;
+  ini.GetAllSections(sections);
+  for (const auto& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    for (const auto& key : keys) {
+      const char* value = ini.GetValue(section.pItem, key.pItem);
+      if (value != nullptr && !IniCanCarry(value)) ini.Delete(section.pItem, key.pItem);
+    }
+  }
   std::error_code ec;
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

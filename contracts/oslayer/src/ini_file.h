@@ -15,8 +15,11 @@ namespace oslayer_internal {
 // Reads path into ini; a missing file gives an empty ini. False when the file exists but
 // cannot be read.
 bool LoadIni(CSimpleIniA& ini, const std::string& path);
-// Saves through a temporary file renamed over path, creating the folder when missing.
-bool SaveIni(const CSimpleIniA& ini, const std::string& path);
+// Saves through a temporary file renamed over path, creating the folder when missing. An entry
+// the file cannot carry (IniCanCarry) is left out: it can only come from a damaged or foreign
+// file, and written back it would end early and turn into other keys and sections, or swallow
+// the entries after it (the one being written among them).
+bool SaveIni(CSimpleIniA& ini, const std::string& path);
 void PrepareIni(CSimpleIniA& ini);
 // False for a value the file cannot carry: one holding a NUL (the text would end there); a
 // multi-line value with a line that reads as the end tag ("END_OF_TEXT" in any case, blanks

@@ -3,6 +3,7 @@
 #include <oslayer/class_factory.h>
 #include <oslayer/settings_store.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,37 @@ TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
     CZavoString back;
     ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", back));
     EXPECT_EQ(back.ToUtf8(), CZavoString(value).ToUtf8());
+  }
+}
+
+// A damaged or foreign file: a multi-line value under a tag of its own that holds a line
+// "END_OF_TEXT" (the fuzzer's input, made plain). Written back under the usual tag it would end
+// early and its remaining lines would open a value that swallows the rest of the file, the new
+// value among them. It is left out; the file's other entries and the new value read back.
+TEST(SettingsStoreTest, AnEntryADamagedFileHoldsThatTheFormCannotCarryIsLeftOut) {
+  Sandbox box;
+  const std::filesystem::path file = box.Machine() / "settings.ini";
+  contracts_testing::WriteAll(file,
+                              "Version = 3\n"
+                              "v = <<<OWN_TAG\n[Fuzz\\Sub]\nEND_OF_TEXT\nv = <<<swallow\nOWN_TAG\n"
+                              "[Logger]\nLevel = 2\n");
+  const CZavoString key(u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub");
+  std::unique_ptr<ISectionFile> section(
+      static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
+  ASSERT_TRUE(section->SetFile(CZavoString::FromUtf8(file.string())));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "settings store" : "section file");
+    const CZavoString written = i == 0 ? u"first" : u"second";
+    ASSERT_TRUE(i == 0 ? NSettingsStore::WriteValue(key, u"v", written)
+                       : section->WriteValue(u"Fuzz\\Sub", u"v", written));
+    CZavoString value;
+    ASSERT_TRUE(NSettingsStore::ReadValue(key, u"v", value));
+    EXPECT_EQ(value, written);
+    EXPECT_FALSE(NSettingsStore::ReadValue(u"HKLM\\Software\\Vantor\\Zavo", u"v", value));
+    ASSERT_TRUE(NSettingsStore::ReadValue(u"HKLM\\Software\\Vantor\\Zavo", u"Version", value));
+    EXPECT_EQ(value, CZavoString(u"3"));
+    ASSERT_TRUE(NSettingsStore::ReadValue(u"HKLM\\Software\\Vantor\\Zavo\\Logger", u"Level", value));
+    EXPECT_EQ(value, CZavoString(u"2"));
   }
 }
 
