@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "string_body.h"
+
 namespace zvlang {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "string_body.h"
 #include "text.h"
 
 namespace zvlang {
