@@ -41,6 +41,16 @@ bool IniCanCarry(const std::string& value) {
   return true;
 }
 
+bool IniCanCarryName(const std::string& name) {
+  if (name.empty() || name.find_first_of(std::string("\r\n=\0", 4)) != std::string::npos) {
+    return false;
+  }
+  if (name.rfind("\xEF\xBB\xBF", 0) == 0) return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const char first = name.front();
+  return first != '[' && first != ';' && first != '#' && !blank(first) && !blank(name.back());
+}
+
 bool LoadIni(CSimpleIniA& ini, const std::string& path) {
   ini.Reset();
   PrepareIni(ini);
@@ -58,7 +68,9 @@ bool SaveIni(CSimpleIniA& ini, const std::string& path) {
     ini.GetAllKeys(section.pItem, keys);
     for (const auto& key : keys) {
       const char* value = ini.GetValue(section.pItem, key.pItem);
-      if (value != nullptr && !IniCanCarry(value)) ini.Delete(section.pItem, key.pItem);
+      if (!IniCanCarryName(key.pItem) || (value != nullptr && !IniCanCarry(value))) {
+        ini.Delete(section.pItem, key.pItem);
+      }
     }
   }
   std::error_code ec;

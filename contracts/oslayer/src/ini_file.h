@@ -16,9 +16,9 @@ namespace oslayer_internal {
 // cannot be read.
 bool LoadIni(CSimpleIniA& ini, const std::string& path);
 // Saves through a temporary file renamed over path, creating the folder when missing. An entry
-// the file cannot carry (IniCanCarry) is left out: it can only come from a damaged or foreign
-// file, and written back it would end early and turn into other keys and sections, or swallow
-// the entries after it (the one being written among them).
+// whose name or value the file cannot carry (IniCanCarryName, IniCanCarry) is left out: it can
+// only come from a damaged or foreign file, and written back it would read as other keys and
+// sections, or swallow the entries after it (the one being written among them).
 bool SaveIni(CSimpleIniA& ini, const std::string& path);
 void PrepareIni(CSimpleIniA& ini);
 // False for a value the file cannot carry: one holding a NUL (the text would end there); a
@@ -27,5 +27,9 @@ void PrepareIni(CSimpleIniA& ini);
 // one-line value that begins with "<<<", which would read back as the start of a multi-line
 // value and swallow the lines after it.
 bool IniCanCarry(const std::string& value);
+// False for a key name the file cannot carry: empty; holding CR, LF, NUL or "="; beginning with
+// what opens a section or a comment ("[", ";", "#"), with a byte order mark (dropped at the
+// start of a file) or a blank; ending with a blank.
+bool IniCanCarryName(const std::string& name);
 
 }  // namespace oslayer_internal

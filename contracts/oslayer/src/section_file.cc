@@ -15,7 +15,7 @@ bool CIniSectionFile::SetFile(const CZavoString& path) {
 bool CIniSectionFile::WriteValue(const CZavoString& section, const CZavoString& key,
                                  const CZavoString& value) {
   const std::string text = value.ToUtf8();
-  if (mPath.empty() || key.IsEmpty() || !IniCanCarry(text)) return false;
+  if (mPath.empty() || !IniCanCarryName(key.ToUtf8()) || !IniCanCarry(text)) return false;
   if (mIni.SetValue(section.ToUtf8().c_str(), key.ToUtf8().c_str(), text.c_str()) < 0) {
     return false;
   }

@@ -122,7 +122,10 @@ bool ReadValue(const CZavoString& key, const CZavoString& name, CZavoString& val
 bool WriteValue(const CZavoString& key, const CZavoString& name, const CZavoString& value) {
   const KeyPlace place = Locate(key);
   const std::string text = value.ToUtf8();
-  if (!place.valid || name.IsEmpty() || !oslayer_internal::IniCanCarry(text)) return false;
+  if (!place.valid || !oslayer_internal::IniCanCarryName(name.ToUtf8()) ||
+      !oslayer_internal::IniCanCarry(text)) {
+    return false;
+  }
   std::lock_guard<std::mutex> guard(gStoreMutex);
   CSimpleIniA ini;
   if (!oslayer_internal::LoadIni(ini, place.file)) return false;

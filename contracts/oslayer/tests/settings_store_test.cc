@@ -108,14 +108,17 @@ TEST(SettingsStoreTest, ValuesTheIniFormCannotCarryAreRefused) {
   }
 }
 
-// A damaged or foreign file: a multi-line value under a tag of its own that holds a line
-// "END_OF_TEXT" (the fuzzer's input, made plain). Written back under the usual tag it would end
-// early and its remaining lines would open a value that swallows the rest of the file, the new
-// value among them. It is left out; the file's other entries and the new value read back.
+// A damaged or foreign file (the fuzzer's inputs, made plain): a multi-line value under a tag of
+// its own that holds a line "END_OF_TEXT", which written back under the usual tag would end
+// early and open a value that swallows the rest of the file, the new value among them; a key
+// that begins with a byte order mark and "[", which written first in the file would read as a
+// section. Both are left out; the file's other entries and the new value read back.
 TEST(SettingsStoreTest, AnEntryADamagedFileHoldsThatTheFormCannotCarryIsLeftOut) {
   Sandbox box;
   const std::filesystem::path file = box.Machine() / "settings.ini";
   contracts_testing::WriteAll(file,
+                              "skipped line\n"
+                              "\xEF\xBB\xBF[s]k = 1\n"  // written first, it would read as section "s"
                               "Version = 3\n"
                               "v = <<<OWN_TAG\n[Fuzz\\Sub]\nEND_OF_TEXT\nv = <<<swallow\nOWN_TAG\n"
                               "[Logger]\nLevel = 2\n");
@@ -136,6 +139,31 @@ TEST(SettingsStoreTest, AnEntryADamagedFileHoldsThatTheFormCannotCarryIsLeftOut)
     EXPECT_EQ(value, CZavoString(u"3"));
     ASSERT_TRUE(NSettingsStore::ReadValue(u"HKLM\\Software\\Vantor\\Zavo\\Logger", u"Level", value));
     EXPECT_EQ(value, CZavoString(u"2"));
+  }
+}
+
+// Names the file cannot carry: they would read back as a section, a comment, another key or
+// not at all.
+TEST(SettingsStoreTest, NamesTheIniFormCannotCarryAreRefused) {
+  Sandbox box;
+  const CZavoString key(u"HKLM\\Software\\Vantor\\Zavo\\Fuzz\\Sub");
+  ASSERT_TRUE(NSettingsStore::WriteValue(key, u"v", u"older"));
+  const std::string file = contracts_testing::ReadAll(box.Machine() / "settings.ini");
+  std::unique_ptr<ISectionFile> section(
+      static_cast<ISectionFile*>(CClassFactory::GetInterface(IT_SECTION_FILE)));
+  ASSERT_TRUE(section->SetFile(CZavoString::FromUtf8((box.Machine() / "settings.ini").string())));
+  for (const char16_t* name : {u"", u"[s]k", u";c", u"#c", u"a=b", u" lead", u"trail\t",
+                               u"\uFEFFbom", u"two\nlines"}) {
+    SCOPED_TRACE(CZavoString(name).ToUtf8());
+    EXPECT_FALSE(NSettingsStore::WriteValue(key, name, u"x"));
+    EXPECT_FALSE(section->WriteValue(u"Fuzz\\Sub", name, u"x"));
+    EXPECT_EQ(contracts_testing::ReadAll(box.Machine() / "settings.ini"), file);
+  }
+  for (const char16_t* name : {u"a]b", u"in ner", u"a;b", u"caf\u00E9"}) {
+    SCOPED_TRACE(CZavoString(name).ToUtf8());
+    EXPECT_TRUE(NSettingsStore::WriteValue(key, name, u"x"));
+    CZavoString back;
+    EXPECT_TRUE(NSettingsStore::ReadValue(key, name, back));
   }
 }
 
