@@ -21,6 +21,8 @@
 #include <tracelog/log.h>
 #include <usagestats/storage.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 namespace zvbehave {
@@ -112,6 +114,33 @@ class CheckedReader final : public ReadFileItf {
   int mPosition = 0;
   mutable int mRefCount = 0;
 };
+
+// The report's codec cannot write a surrogate unit, and a call it cannot write fails the whole
+// report, every time: one network name with a character outside the BMP would keep every item
+// in the store for good. Such a character (a pair, or a unit alone) goes out as U+FFFD; the store
+// keeps the name as it was.
+int CopyReportText(CZavoHesString& target, const CZvString& text) {
+  const char16_t* units = text.c_str();
+  const int length = text.length();
+  const auto surrogate = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; };
+  if (std::none_of(units, units + length, surrogate)) {
+    return target.Copy(units, static_cast<uint32_t>(length));
+  }
+  // Never longer than the name: a pair becomes one unit.
+  std::unique_ptr<char16_t[]> replaced(new (std::nothrow) char16_t[length]);
+  if (!replaced) return HES_E_NO_MEMORY;
+  uint32_t out = 0;
+  for (int i = 0; i < length; ++i) {
+    const char16_t unit = units[i];
+    if (!surrogate(unit)) {
+      replaced[out++] = unit;
+      continue;
+    }
+    replaced[out++] = u'\uFFFD';
+    if (unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
+  }
+  return target.Copy(replaced.get(), out);
+}
 
 SPtr<CheckedReader> NewCheckedReader(zvfile::FileMgrItf& manager) {
   CheckedReader* reader = new (std::nothrow) CheckedReader(manager.AllocateRandomAccessFile());
@@ -529,7 +558,7 @@ int32_t Storage::ReadEvent(SPtr<ReadFileItf>& file, zavo::cl::ReqBehavior& repor
   req->duration = e->duration;
   req->clVer = e->clVer;
   req->cnr = e->cnr;
-  if (req->ssid.Copy(e->ssid.c_str(), static_cast<uint32_t>(e->ssid.length())) != HES_OK) {
+  if (CopyReportText(req->ssid, e->ssid) != HES_OK) {
     delete req;
     return E_EVENT_ALLOC;
   }

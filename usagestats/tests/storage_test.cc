@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <msgcodec/msgcodec_call.h>
 #include <msgcodec/zavo/cl/behavior.h>
 #include <usagestats/storage.h>
 #include <usagestats_testing/file_fixture.h>
@@ -186,6 +187,41 @@ TEST_F(StorageTest, MissingServerTimesAreFilledFromTheLocalClockInTheReportOnly)
     EXPECT_EQ(static_cast<int64_t>(report.measureList.GetAt(0)->crTmSrvr), c.reported);
     EXPECT_EQ(static_cast<int64_t>(report.eventList.GetAt(0)->evTmSrvr), c.reported);
     ExpectFiles({m.Text(), e.Text()});
+  }
+}
+
+// The codec writes no surrogate unit, and a call it cannot write fails the whole report: a name
+// with a character outside the BMP would keep every item in the store for good. In the report
+// each such character (a pair, or a unit alone) is U+FFFD; the store keeps the name.
+TEST_F(StorageTest, ANameOutsideTheBmpGoesIntoTheReportAsReplacementCharacters) {
+  struct Case {
+    std::u16string stored, reported;
+  };
+  const Case cases[] = {
+      {u"Caf\u00E9 \U0001F4F6 free", u"Caf\u00E9 \uFFFD free"},
+      {u"\U0001F600\U0001F600", u"\uFFFD\uFFFD"},
+      {u"lone \xD83D high", u"lone \uFFFD high"},
+      {u"lone \xDE00 low", u"lone \uFFFD low"},
+      {u"ends high \xD83D", u"ends high \uFFFD"},
+      {u"reversed \xDE00\xD83D", u"reversed \uFFFD\uFFFD"},
+      {u"plain", u"plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored.size() << " units");
+    SPtr<Storage> store = Open();
+    store->PurgeData();
+    Item e = E(4);
+    e.e->ssid = zvlang::CZvString(c.stored.data(), static_cast<int>(c.stored.size()));
+    Store(*store, {e});
+    zavo::cl::ReqBehavior report;
+    ASSERT_EQ(store->GetData(report, 0, 0), 0);
+    ASSERT_EQ(report.eventList.Count(), 1);
+    const char16_t* text = nullptr;
+    const uint32_t length = report.eventList.GetAt(0)->ssid.Data(text);
+    EXPECT_EQ(std::u16string(text, length), c.reported);
+    CZavoOutput call(1024);
+    EXPECT_EQ(MsgCodecBuildRequest("reportBehavior", 14, report, call), HES_OK);
+    ExpectFiles({e.Text()});
   }
 }
 

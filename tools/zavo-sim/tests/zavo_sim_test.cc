@@ -177,17 +177,17 @@ TEST(ZavoSimTest, ExtremeValuesArePlayedAndReported) {
   EXPECT_NE(run.output.find("report #1 accepted"), std::string::npos) << run.output;
 }
 
-// Text the codec cannot write (a character beyond 16 bits) fails the call, not the run.
-TEST(ZavoSimTest, ACallThatCannotBeWrittenIsAFailedReport) {
+// A spot name with a character outside the BMP, which the codec cannot write, goes out with
+// U+FFFD in its place: the report is accepted and the store empties.
+TEST(ZavoSimTest, ASpotNameOutsideTheBmpIsReportedWithAReplacementCharacter) {
   Folders f;
   const auto scenario = f.Write("emoji.scenario",
                                 "08:00:00 wifi\n+1 premium-success cnr=5 spot=\"\xF0\x9F\x98\x80\"\n");
   const RunResult run = f.Program(kSim, {"--scenario", scenario.string(), "--date", "2026-03-02"});
-  EXPECT_EQ(run.code, 1) << run.output;
-  EXPECT_NE(run.output.find("report #1 failed: cannot write the call (-1999993)"),
-            std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("store afterwards: 2 items for the next report"), std::string::npos);
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("\xEF\xBF\xBD"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("report #1 accepted"), std::string::npos);
+  EXPECT_NE(run.output.find("store afterwards: empty"), std::string::npos);
 }
 
 TEST(ZavoSimTest, TheShippedDayIsTheBuiltInOne) {
