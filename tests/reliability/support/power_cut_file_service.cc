@@ -3,6 +3,7 @@
 #include <corekit/throwable.h>
 #include <oslayer/zavo_string.h>
 #include <unistd.h>
+#include <usagestats_testing/wrapped_files.h>
 
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,10 @@ namespace reliability_testing {
 namespace {
 
 namespace fs = std::filesystem;
+using usagestats_testing::Counted;
+using usagestats_testing::CreateWrappedFileMgr;
+using usagestats_testing::NewOrThrow;
+using usagestats_testing::ReleaseWrappedFileMgr;
 using zvfile::TCreateResult;
 using zvfile::TEncType;
 using zvfile::TOpenMode;
@@ -36,31 +41,42 @@ std::optional<std::string> ContentOf(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-template <class T, class... Args>
-T* New(Args&&... args) {
-  T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-  if (!object) zvlang::OutOfMemoryError::ThrowInstance();
-  return object;
-}
-
+// What the wrapped files share: the factory told of each operation, the file wrapped, and for a
+// file that writes, the path it opened and whether opening made it.
 template <class Itf>
-class Counted : public Itf {
- public:
-  int AddRef() const override { return ++mRefCount; }
-  int Release() const override {
-    const int count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
+class Tracked : public Counted<Itf> {
+ protected:
+  Tracked(PowerCutFileFactory& f, SPtr<Itf> in) : f(f), in(std::move(in)) {}
+  template <class T>
+  T Done(T value) {
+    f.Step();
+    return value;
   }
-
- private:
-  mutable int mRefCount = 0;
+  template <class OpenIt>
+  void Opening(const CZvString& name, OpenIt open) {
+    const fs::path path = PathOf(name);
+    mCreated = !fs::exists(path);
+    open();
+    mPath = path;
+    if (mCreated) f.Created(path);
+    f.Step();
+  }
+  void Closing() {
+    in->Close();
+    if (!mPath.empty()) f.Closed(mPath, mCreated);
+    mPath.clear();
+    f.Step();
+  }
+  PowerCutFileFactory& f;
+  SPtr<Itf> in;
+  fs::path mPath;
+  bool mCreated = false;
 };
 
 // Each operation: forward, then tell the factory what it did, then Step.
-class ReadFile final : public Counted<zvfile::ReadFileItf> {
+class ReadFile final : public Tracked<zvfile::ReadFileItf> {
  public:
-  ReadFile(PowerCutFileFactory& f, SPtr<zvfile::ReadFileItf> in) : f(f), in(std::move(in)) {}
+  ReadFile(PowerCutFileFactory& f, SPtr<zvfile::ReadFileItf> in) : Tracked(f, std::move(in)) {}
   void Open(const CZvString& n) override { in->Open(n), f.Step(); }
   void OpenEx(const CZvString& n, TEncType::T e) override { in->OpenEx(n, e), f.Step(); }
   void Close() override { in->Close(), f.Step(); }
@@ -71,20 +87,11 @@ class ReadFile final : public Counted<zvfile::ReadFileItf> {
   int ReadInt32() override { return Done(in->ReadInt32()); }
   int64_t ReadInt64() override { return Done(in->ReadInt64()); }
   CZvString ReadUTF8() override { return Done(in->ReadUTF8()); }
-
- private:
-  template <class T>
-  T Done(T value) {
-    f.Step();
-    return value;
-  }
-  PowerCutFileFactory& f;
-  SPtr<zvfile::ReadFileItf> in;
 };
 
-class WriteFile final : public Counted<zvfile::WriteFileItf> {
+class WriteFile final : public Tracked<zvfile::WriteFileItf> {
  public:
-  WriteFile(PowerCutFileFactory& f, SPtr<zvfile::WriteFileItf> in) : f(f), in(std::move(in)) {}
+  WriteFile(PowerCutFileFactory& f, SPtr<zvfile::WriteFileItf> in) : Tracked(f, std::move(in)) {}
   void Open(const CZvString& n) override {
     Opening(n, [&] { in->Open(n); });
   }
@@ -100,12 +107,7 @@ class WriteFile final : public Counted<zvfile::WriteFileItf> {
   void ReplaceEx(const CZvString& n, TEncType::T e) override {
     Opening(n, [&] { in->ReplaceEx(n, e); });
   }
-  void Close() override {
-    in->Close();
-    if (!mPath.empty()) f.Closed(mPath, mCreated);
-    mPath.clear();
-    f.Step();
-  }
+  void Close() override { Closing(); }
   void Write(const char* d, int n) override { in->Write(d, n), f.Step(); }
   void WriteBoolean(bool v) override { in->WriteBoolean(v), f.Step(); }
   void WriteInt8(char v) override { in->WriteInt8(v), f.Step(); }
@@ -113,39 +115,19 @@ class WriteFile final : public Counted<zvfile::WriteFileItf> {
   void WriteInt32(int v) override { in->WriteInt32(v), f.Step(); }
   void WriteInt64(int64_t v) override { in->WriteInt64(v), f.Step(); }
   void WriteUTF8(const CZvString& v) override { in->WriteUTF8(v), f.Step(); }
-
- private:
-  template <class OpenIt>
-  void Opening(const CZvString& name, OpenIt open) {
-    const fs::path path = PathOf(name);
-    mCreated = !fs::exists(path);
-    open();
-    mPath = path;
-    if (mCreated) f.Created(path);
-    f.Step();
-  }
-  PowerCutFileFactory& f;
-  SPtr<zvfile::WriteFileItf> in;
-  fs::path mPath;
-  bool mCreated = false;
 };
 
-class RandomAccessFile final : public Counted<zvfile::RandomAccessFileItf> {
+class RandomAccessFile final : public Tracked<zvfile::RandomAccessFileItf> {
  public:
   RandomAccessFile(PowerCutFileFactory& f, SPtr<zvfile::RandomAccessFileItf> in)
-      : f(f), in(std::move(in)) {}
+      : Tracked(f, std::move(in)) {}
   void Open(const CZvString& n, TOpenMode::T m) override {
     Opening(n, [&] { in->Open(n, m); });
   }
   void Replace(const CZvString& n) override {
     Opening(n, [&] { in->Replace(n); });
   }
-  void Close() override {
-    in->Close();
-    if (!mPath.empty()) f.Closed(mPath, mCreated);
-    mPath.clear();
-    f.Step();
-  }
+  void Close() override { Closing(); }
   int Read(char* b, int n) override { return Done(in->Read(b, n)); }
   bool ReadBoolean() override { return Done(in->ReadBoolean()); }
   char ReadInt8() override { return Done(in->ReadInt8()); }
@@ -167,28 +149,10 @@ class RandomAccessFile final : public Counted<zvfile::RandomAccessFileItf> {
   void SetSize(int s) override { in->SetSize(s), Wrote(); }
 
  private:
-  template <class T>
-  T Done(T value) {
-    f.Step();
-    return value;
-  }
   void Wrote() {
     f.Written(mPath);
     f.Step();
   }
-  template <class OpenIt>
-  void Opening(const CZvString& name, OpenIt open) {
-    const fs::path path = PathOf(name);
-    mCreated = !fs::exists(path);
-    open();
-    mPath = path;
-    if (mCreated) f.Created(path);
-    f.Step();
-  }
-  PowerCutFileFactory& f;
-  SPtr<zvfile::RandomAccessFileItf> in;
-  fs::path mPath;
-  bool mCreated = false;
 };
 
 class FileMgr final : public zvfile::FileMgrItf {
@@ -199,18 +163,18 @@ class FileMgr final : public zvfile::FileMgrItf {
   void Open() override { in->Open(), f.Step(); }
   void Close() override { in->Close(), f.Step(); }
   SPtr<zvfile::ReadFileItf> AllocateReadFile() override {
-    SPtr<zvfile::ReadFileItf> file(New<ReadFile>(f, in->AllocateReadFile()));
+    SPtr<zvfile::ReadFileItf> file(NewOrThrow<ReadFile>(f, in->AllocateReadFile()));
     f.Step();
     return file;
   }
   SPtr<zvfile::WriteFileItf> AllocateWriteFile() override {
-    SPtr<zvfile::WriteFileItf> file(New<WriteFile>(f, in->AllocateWriteFile()));
+    SPtr<zvfile::WriteFileItf> file(NewOrThrow<WriteFile>(f, in->AllocateWriteFile()));
     f.Step();
     return file;
   }
   SPtr<zvfile::RandomAccessFileItf> AllocateRandomAccessFile() override {
     SPtr<zvfile::RandomAccessFileItf> file(
-        New<RandomAccessFile>(f, in->AllocateRandomAccessFile()));
+        NewOrThrow<RandomAccessFile>(f, in->AllocateRandomAccessFile()));
     f.Step();
     return file;
   }
@@ -251,21 +215,11 @@ PowerCutFileFactory::PowerCutFileFactory(zvfile::FileFactoryItf& inner, fs::path
 PowerCutFileFactory::~PowerCutFileFactory() = default;
 
 zvfile::FileMgrItf* PowerCutFileFactory::CreateFileMgr() {
-  zvfile::FileMgrItf* inner = mInner.CreateFileMgr();
-  FileMgr* manager = new (std::nothrow) FileMgr(*this, inner);
-  if (!manager) {
-    mInner.ReleaseFileMgr(inner);
-    zvlang::OutOfMemoryError::ThrowInstance();
-  }
-  return manager;
+  return CreateWrappedFileMgr<FileMgr>(*this, mInner);
 }
 
 void PowerCutFileFactory::ReleaseFileMgr(zvfile::FileMgrItf*& manager) {
-  if (manager == nullptr) return;
-  auto* ours = static_cast<FileMgr*>(manager);
-  mInner.ReleaseFileMgr(ours->Inner());
-  delete ours;
-  manager = nullptr;
+  ReleaseWrappedFileMgr<FileMgr>(mInner, manager);
 }
 
 void PowerCutFileFactory::Reset() {

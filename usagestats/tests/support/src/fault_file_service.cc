@@ -3,6 +3,7 @@
 #include <oslayer/zavo_string.h>
 #include <unistd.h>
 #include <usagestats_testing/fault_file_service.h>
+#include <usagestats_testing/wrapped_files.h>
 
 #include <new>
 
@@ -15,27 +16,6 @@ using zvfile::TOpenMode;
 using zvfile::TOpenPos;
 using zvfile::TRemoveResult;
 using zvlang::CZvString;
-
-template <class Itf>
-class Counted : public Itf {
- public:
-  int AddRef() const override { return ++mRefCount; }
-  int Release() const override {
-    const int count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-  }
-
- private:
-  mutable int mRefCount = 0;
-};
-
-template <class T, class... Args>
-T* New(Args&&... args) {
-  T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-  if (!object) zvlang::OutOfMemoryError::ThrowInstance();
-  return object;
-}
 
 class ReadFile final : public Counted<zvfile::ReadFileItf> {
  public:
@@ -142,15 +122,15 @@ class FileMgr final : public zvfile::FileMgrItf {
   void Close() override { f.Step("Close"), in->Close(); }
   SPtr<zvfile::ReadFileItf> AllocateReadFile() override {
     f.Step("AllocateReadFile");
-    return New<ReadFile>(f, in->AllocateReadFile());
+    return NewOrThrow<ReadFile>(f, in->AllocateReadFile());
   }
   SPtr<zvfile::WriteFileItf> AllocateWriteFile() override {
     f.Step("AllocateWriteFile");
-    return New<WriteFile>(f, in->AllocateWriteFile());
+    return NewOrThrow<WriteFile>(f, in->AllocateWriteFile());
   }
   SPtr<zvfile::RandomAccessFileItf> AllocateRandomAccessFile() override {
     f.Step("AllocateRandomAccessFile");
-    return New<RandomAccessFile>(f, in->AllocateRandomAccessFile());
+    return NewOrThrow<RandomAccessFile>(f, in->AllocateRandomAccessFile());
   }
   void DeleteFile(const CZvString& name) override {
     f.Step("DeleteFile", &name);
@@ -203,21 +183,11 @@ FaultyFileFactory::FaultyFileFactory(zvfile::FileFactoryItf& inner) : mInner(inn
 FaultyFileFactory::~FaultyFileFactory() = default;
 
 zvfile::FileMgrItf* FaultyFileFactory::CreateFileMgr() {
-  zvfile::FileMgrItf* inner = mInner.CreateFileMgr();
-  FileMgr* manager = new (std::nothrow) FileMgr(*this, inner);
-  if (!manager) {
-    mInner.ReleaseFileMgr(inner);
-    zvlang::OutOfMemoryError::ThrowInstance();
-  }
-  return manager;
+  return CreateWrappedFileMgr<FileMgr>(*this, mInner);
 }
 
 void FaultyFileFactory::ReleaseFileMgr(zvfile::FileMgrItf*& manager) {
-  if (manager == nullptr) return;
-  auto* ours = static_cast<FileMgr*>(manager);
-  mInner.ReleaseFileMgr(ours->Inner());
-  delete ours;
-  manager = nullptr;
+  ReleaseWrappedFileMgr<FileMgr>(mInner, manager);
 }
 
 void FaultyFileFactory::Reset() {

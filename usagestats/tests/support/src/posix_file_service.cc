@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <usagestats_testing/posix_file_service.h>
+#include <usagestats_testing/wrapped_files.h>
 
 #include <cerrno>
 #include <climits>
@@ -173,20 +174,6 @@ class PosixFile {
   int mFd = -1;
 };
 
-template <class Itf>
-class Counted : public Itf {
- public:
-  int AddRef() const override { return ++mRefCount; }
-  int Release() const override {
-    const int count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
-  }
-
- private:
-  mutable std::atomic<int> mRefCount{0};
-};
-
 class ReadFile final : public Counted<zvfile::ReadFileItf> {
  public:
   void Open(const CZvString& name) override {
@@ -282,9 +269,7 @@ class RandomAccessFile final : public Counted<zvfile::RandomAccessFileItf> {
 
 template <class T>
 SPtr<T> Make() {
-  T* object = new (std::nothrow) T;
-  if (!object) zvlang::OutOfMemoryError::ThrowInstance();
-  return SPtr<T>(object);
+  return SPtr<T>(NewOrThrow<T>());
 }
 
 class FileMgr final : public zvfile::FileMgrItf {
